@@ -1,0 +1,249 @@
+#include "engine/charset.h"
+
+#include <iconv.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <mutex>
+
+namespace lze {
+
+namespace {
+
+// Transliteration follows the C.UTF-8 locale whatever the user's locale is: the conversion
+// switches the calling thread to it for the length of the call.
+class CScopedCLocale {
+public:
+    CScopedCLocale() {
+        static locale_t cLocale = [] {
+            locale_t l = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+            return l != static_cast<locale_t>(nullptr)
+                       ? l
+                       : newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        }();
+        m_previous = uselocale(cLocale);
+    }
+    ~CScopedCLocale() { uselocale(m_previous); }
+    CScopedCLocale(const CScopedCLocale&) = delete;
+    CScopedCLocale& operator=(const CScopedCLocale&) = delete;
+
+private:
+    locale_t m_previous;
+};
+
+struct CIconvDeleter {
+    void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+};
+using CIconvHandle = std::unique_ptr<void, CIconvDeleter>;
+
+CIconvHandle OpenIconv(const std::string& to, const std::string& from) {
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return nullptr;
+    }
+    return CIconvHandle(cd);
+}
+
+std::size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 1;
+}
+
+// Runs the whole input through cd. When the converter meets a byte it cannot take, skip is
+// asked how many input bytes to drop; a '?' stands for them in the output.
+template <typename Skip>
+std::string RunIconv(iconv_t cd, std::string_view in, Skip skip) {
+    std::string out;
+    out.resize(in.size() + in.size() / 4 + 16);
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    std::size_t written = 0;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    while (inLeft > 0) {
+        char* outPtr = out.data() + written;
+        std::size_t outLeft = out.size() - written;
+        std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        written = out.size() - outLeft;
+        if (r != static_cast<std::size_t>(-1)) {
+            break;
+        }
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2 + 64);
+            continue;
+        }
+        // EILSEQ or EINVAL (a sequence cut off at the end): one '?' for the bad bytes.
+        std::size_t drop = std::min(inLeft, skip(std::string_view(inPtr, inLeft)));
+        inPtr += drop;
+        inLeft -= drop;
+        if (written == out.size()) {
+            out.resize(out.size() * 2 + 64);
+        }
+        out[written++] = '?';
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(written);
+    return out;
+}
+
+// Drops one invalid byte, or the whole of a valid character that the target lacks.
+std::size_t SkipUtf8(std::string_view rest) {
+    auto lead = static_cast<unsigned char>(rest[0]);
+    std::size_t n = Utf8SequenceLength(lead);
+    if (n == 1 || n > rest.size()) {
+        return 1;
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return n;
+}
+
+bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+char AsciiLower(char c) { return IsAsciiUpper(c) ? static_cast<char>(c + 0x20) : c; }
+
+// Case-insensitive search for an ASCII lower-case needle.
+std::size_t FindCaseless(std::string_view text, std::string_view needle, std::size_t from = 0) {
+    if (needle.empty() || text.size() < needle.size()) {
+        return std::string_view::npos;
+    }
+    const char first = needle[0];
+    const char firstUpper = static_cast<char>(first >= 'a' && first <= 'z' ? first - 0x20 : first);
+    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
+        if (text[i] != first && text[i] != firstUpper) {
+            continue;
+        }
+        std::size_t k = 1;
+        while (k < needle.size() && AsciiLower(text[i + k]) == needle[k]) {
+            ++k;
+        }
+        if (k == needle.size()) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool IsCharsetNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == ':';
+}
+
+bool StartsWithUtf8Bom(std::string_view page) {
+    return page.size() >= 3 && static_cast<unsigned char>(page[0]) == 0xEF &&
+           static_cast<unsigned char>(page[1]) == 0xBB && static_cast<unsigned char>(page[2]) == 0xBF;
+}
+
+bool IsWindows1251Name(const std::string& name) {
+    return name == "windows-1251" || name == "cp1251" || name == "x-cp1251" || name == "win-1251" ||
+           name == "windows1251";
+}
+
+}  // namespace
+
+std::string Utf8ToWindows1251(std::string_view utf8) {
+    CScopedCLocale locale;
+    thread_local CIconvHandle cd = OpenIconv("CP1251//TRANSLIT", "UTF-8");
+    if (!cd) {
+        return std::string(utf8);
+    }
+    return RunIconv(static_cast<iconv_t>(cd.get()), utf8, SkipUtf8);
+}
+
+std::string Windows1251ToUtf8(std::string_view cp1251) {
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> t;
+        CIconvHandle cd = OpenIconv("UTF-8", "CP1251");
+        for (int b = 0; b < 256; ++b) {
+            char in = static_cast<char>(b);
+            char buf[8];
+            char* inPtr = &in;
+            std::size_t inLeft = 1;
+            char* outPtr = buf;
+            std::size_t outLeft = sizeof buf;
+            if (b < 0x80) {
+                t[b] = std::string(1, in);
+            } else if (cd && iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr,
+                                   &outLeft) != static_cast<std::size_t>(-1)) {
+                t[b] = std::string(buf, outPtr);
+            } else {
+                t[b] = "\xEF\xBF\xBD";  // U+FFFD for the one byte the code page leaves undefined
+            }
+        }
+        return t;
+    }();
+    std::string out;
+    out.reserve(cp1251.size() + cp1251.size() / 2);
+    for (char c : cp1251) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out.push_back(c);
+        } else {
+            out.append(table[b]);
+        }
+    }
+    return out;
+}
+
+bool ConvertToWindows1251(std::string_view text, std::string_view charset, std::string& out) {
+    std::string name(charset);
+    std::transform(name.begin(), name.end(), name.begin(), AsciiLower);
+    if (name == "utf-8" || name == "utf8") {
+        out = Utf8ToWindows1251(text);
+        return true;
+    }
+    CScopedCLocale locale;
+    CIconvHandle cd = OpenIconv("CP1251//TRANSLIT", name);
+    if (!cd) {
+        return false;
+    }
+    out = RunIconv(static_cast<iconv_t>(cd.get()), text,
+                   [](std::string_view) { return std::size_t{1}; });
+    return true;
+}
+
+std::string DetectPageCharset(std::string_view page) {
+    if (StartsWithUtf8Bom(page) || FindCaseless(page, "charset=utf-8") != std::string_view::npos ||
+        FindCaseless(page, "charset=\"utf-8\"") != std::string_view::npos ||
+        FindCaseless(page, "charset='utf-8'") != std::string_view::npos) {
+        return "utf-8";
+    }
+    std::size_t pos = FindCaseless(page, "charset=");
+    if (pos == std::string_view::npos) {
+        return {};
+    }
+    pos += 8;
+    if (pos < page.size() && (page[pos] == '"' || page[pos] == '\'')) {
+        ++pos;
+    }
+    std::string name;
+    while (pos < page.size() && IsCharsetNameByte(page[pos]) && name.size() < 40) {
+        name.push_back(AsciiLower(page[pos++]));
+    }
+    return name;
+}
+
+std::string PageToWindows1251(std::string_view page) {
+    std::string charset = DetectPageCharset(page);
+    if (charset == "utf-8") {
+        if (StartsWithUtf8Bom(page)) {
+            page.remove_prefix(3);
+        }
+        return Utf8ToWindows1251(page);
+    }
+    std::string out;
+    if (!charset.empty() && !IsWindows1251Name(charset) &&
+        ConvertToWindows1251(page, charset, out)) {
+        return out;
+    }
+    return std::string(page);
+}
+
+}  // namespace lze

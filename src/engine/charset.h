@@ -1,0 +1,30 @@
+// Character sets at the edge of the engine: pages arrive in many charsets and leave the engine
+// as Windows-1251; everything shown or written outside is UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lze {
+
+// UTF-8 to Windows-1251. Letters that Windows-1251 lacks take their closest ASCII form
+// where one exists (as glibc's transliteration under the C.UTF-8 locale gives it), else '?';
+// every byte that is not part of a valid UTF-8 sequence becomes '?'. Locale-independent.
+std::string Utf8ToWindows1251(std::string_view utf8);
+
+// Windows-1251 to UTF-8; the undefined byte 0x98 becomes U+FFFD.
+std::string Windows1251ToUtf8(std::string_view cp1251);
+
+// Any charset that iconv knows to Windows-1251, transliterating as above. Returns false
+// (and leaves out untouched) when the charset is unknown.
+bool ConvertToWindows1251(std::string_view text, std::string_view charset, std::string& out);
+
+// The charset step of the page pipeline: a page that starts with a UTF-8 byte order mark or
+// declares charset=utf-8 (also quoted) is converted from UTF-8; otherwise the first charset=
+// declaration decides; windows-1251 and undeclared pages are taken as they are.
+std::string PageToWindows1251(std::string_view page);
+
+// The charset name that PageToWindows1251 acts on: "utf-8", the declared name, or empty.
+std::string DetectPageCharset(std::string_view page);
+
+}  // namespace lze

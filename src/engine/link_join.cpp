@@ -1,0 +1,140 @@
+// The link join: what an HREF on a page turns into. Links resolve as a browser resolves them
+// (RFC 3986); only http and https results on the page's own host are followed.
+#include "engine/charset.h"
+#include "engine/file_parser.h"
+#include "engine/url.h"
+
+namespace lze {
+
+namespace {
+
+bool IsHttpScheme(std::string_view scheme) {
+    return EqualsIgnoringCase(scheme, "http") || EqualsIgnoringCase(scheme, "https");
+}
+
+void AppendCodePoint(std::string& out, unsigned long cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+        return;
+    }
+    // Outside ASCII the address keeps the page's code page.
+    std::string utf8;
+    if (cp < 0x800) {
+        utf8.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    } else if (cp < 0x10000) {
+        utf8.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        utf8.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    } else {
+        utf8.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        utf8.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        utf8.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    }
+    utf8.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    out.append(Utf8ToWindows1251(utf8));
+}
+
+// Character references in an attribute value: the five named ones and numeric ones.
+std::string DecodeReferences(std::string_view text) {
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '&') {
+            out.push_back(text[i++]);
+            continue;
+        }
+        bool decoded = false;
+        for (auto [name, c] : kNamed) {
+            if (text.compare(i, name.size(), name) == 0) {
+                out.push_back(c);
+                i += name.size();
+                decoded = true;
+                break;
+            }
+        }
+        if (!decoded && text.compare(i, 2, "&#") == 0) {
+            std::size_t k = i + 2;
+            const bool hex = k < text.size() && (text[k] == 'x' || text[k] == 'X');
+            k += hex ? 1 : 0;
+            unsigned long cp = 0;
+            std::size_t digits = 0;
+            while (k < text.size() && digits < 8) {
+                char c = text[k];
+                int v = (c >= '0' && c <= '9')               ? c - '0'
+                        : hex && (c >= 'a' && c <= 'f')      ? c - 'a' + 10
+                        : hex && (c >= 'A' && c <= 'F')      ? c - 'A' + 10
+                                                             : -1;
+                if (v < 0) {
+                    break;
+                }
+                cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(v);
+                ++k;
+                ++digits;
+            }
+            if (digits > 0 && k < text.size() && text[k] == ';' && cp > 0 && cp <= 0x10FFFF) {
+                AppendCodePoint(out, cp);
+                i = k + 1;
+                decoded = true;
+            }
+        }
+        if (!decoded) {
+            out.push_back(text[i++]);
+        }
+    }
+    return out;
+}
+
+// White space and control bytes at both ends go; TAB, LF and CR inside go too.
+std::string CleanHref(std::string_view href) {
+    auto isEdge = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!href.empty() && isEdge(href.front())) {
+        href.remove_prefix(1);
+    }
+    while (!href.empty() && isEdge(href.back())) {
+        href.remove_suffix(1);
+    }
+    std::string out;
+    out.reserve(href.size());
+    for (char c : href) {
+        if (c != '\t' && c != '\n' && c != '\r') {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string CFileParser::GetHostName(std::string_view url) {
+    CUrlParts parts = SplitUrl(url);
+    if (parts.scheme.empty() || !parts.hasAuthority) {
+        return {};
+    }
+    return parts.Host();
+}
+
+std::string CFileParser::ResolveLink(std::string_view host, std::string_view pageUrl,
+                                     std::string_view link) {
+    if (pageUrl.empty()) {
+        return {};
+    }
+    CUrlParts base = SplitUrl(pageUrl);
+    if (base.scheme.empty()) {
+        base = SplitUrl("http://" + std::string(pageUrl));
+    }
+    const CUrlParts reference = SplitUrl(CleanHref(DecodeReferences(link)));
+    CUrlParts target = ResolveReference(base, reference);
+    if (!IsHttpScheme(target.scheme) || !target.hasAuthority) {
+        return {};
+    }
+    // A link that names a host must name the page's own host.
+    if ((!reference.scheme.empty() || reference.hasAuthority) &&
+        !EqualsIgnoringCase(target.Host(), host)) {
+        return {};
+    }
+    return target.ToString(false);
+}
+
+}  // namespace lze

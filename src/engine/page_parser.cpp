@@ -1,0 +1,141 @@
+// The page parser: tag phrases, links and the body word list of one page.
+#include "engine/file_parser.h"
+
+namespace lze {
+
+void CFileParser::ExtractMetaKeywords(std::string_view page, StringList& out) {
+    const std::string text = LowerCase(page);
+    std::string tagName;
+    StringList names;
+    StringList values;
+    std::size_t pos = text.find("<meta");
+    while (pos != std::string::npos) {
+        std::size_t after = ParseTag(text, pos, tagName, names, values);
+        if (after == npos || tagName != "meta") {
+            pos = text.find("<meta", pos + 1);
+            continue;
+        }
+        const std::string name = LookupAttribute(names, values, "name", "");
+        if (name == "keywords" || name == "keyphrases") {
+            SplitPhrases(LookupAttribute(names, values, "content", ""), out);
+            return;
+        }
+        pos = text.find("<meta", after);
+    }
+}
+
+void CFileParser::ExtractImageAlts(std::string_view page, StringList& out) {
+    const std::string text = LowerCase(page);
+    std::string tagName;
+    StringList names;
+    StringList values;
+    std::size_t pos = text.find("<img");
+    while (pos != std::string::npos) {
+        std::size_t after = ParseTag(text, pos, tagName, names, values);
+        if (after == npos || tagName != "img") {
+            pos = text.find("<img", pos + 1);
+            continue;
+        }
+        std::string alt = NormalizeFragment(LookupAttribute(names, values, "alt", ""));
+        if (!alt.empty()) {
+            out.push_back(std::move(alt));
+        }
+        pos = text.find("<img", after);
+    }
+}
+
+void CFileParser::ExtractTagText(std::string_view page, StringList& out, std::string_view tag) {
+    const std::string text = LowerCase(page);
+    const std::string opener = "<" + std::string(tag) + ">";
+    const std::string closer = "</" + std::string(tag) + ">";
+    std::size_t pos = text.find(opener);
+    while (pos != std::string::npos) {
+        std::string inner;
+        std::size_t after = CutBefore(text, pos + opener.size(), closer, inner);
+        if (after == npos) {
+            return;
+        }
+        std::string phrase = NormalizeFragment(inner);
+        if (!phrase.empty()) {
+            out.push_back(std::move(phrase));
+        }
+        pos = text.find(opener, after);
+    }
+}
+
+void CFileParser::ExtractTitleAttributes(std::string_view page, StringList& out) {
+    const std::string text = LowerCase(page);
+    std::string tagName;
+    StringList names;
+    StringList values;
+    std::size_t pos = text.find('<');
+    while (pos != std::string::npos) {
+        std::size_t after = ParseTag(text, pos, tagName, names, values);
+        if (after == npos) {
+            pos = text.find('<', pos + 1);
+            continue;
+        }
+        std::string title = NormalizeFragment(LookupAttribute(names, values, "title", ""));
+        if (!title.empty()) {
+            out.push_back(std::move(title));
+        }
+        pos = text.find('<', after);
+    }
+}
+
+void CFileParser::ExtractLinks(std::string_view page, std::string_view host,
+                               std::string_view pageUrl, StringList& out) {
+    out.clear();
+    std::string tagName;
+    StringList names;
+    StringList values;
+    std::size_t pos = page.find('<');
+    while (pos != std::string_view::npos) {
+        std::size_t after = ParseTag(page, pos, tagName, names, values);
+        if (after == npos) {
+            pos = page.find('<', pos + 1);
+            continue;
+        }
+        if (tagName == "a" || tagName == "A") {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                std::string upper = names[i];
+                for (char& c : upper) {
+                    if (c >= 'a' && c <= 'z') {
+                        c = static_cast<char>(c - 0x20);
+                    }
+                }
+                if (upper == "HREF") {
+                    std::string link = ResolveLink(host, pageUrl, values[i]);
+                    if (!link.empty() && link.find('@') == std::string::npos) {
+                        out.push_back(std::move(link));
+                    }
+                    break;
+                }
+            }
+        }
+        pos = page.find('<', after);
+    }
+}
+
+StringList CFileParser::BodyWords(std::string_view page, const CHarvestSettings& settings) {
+    std::string text = LowerCase(page);
+    std::size_t body = text.find("<body");
+    if (body != std::string::npos) {
+        std::size_t close = text.find('>', body);
+        text.erase(0, close != std::string::npos ? close + 1 : body);
+    }
+    RemoveCommentBlocks(text);
+    RemoveScriptBlocks(text);
+    RemoveOptionBlocks(text);
+    RemoveStyleBlocks(text);
+    RemoveTags(text);
+    RemoveEntities(text);
+    PunctuationToSpaces(text);
+    RemoveStopWords(text, settings.m_stopWords);
+    CollapseSpaces(text);
+    StringList words;
+    SplitWords(text, words);
+    return words;
+}
+
+}  // namespace lze

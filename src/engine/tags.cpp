@@ -1,0 +1,216 @@
+// Tags, attributes and the text of small HTML fragments.
+#include <climits>
+
+#include "engine/file_parser.h"
+
+namespace lze {
+
+namespace {
+
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool AtComment(std::string_view text, std::size_t pos) {
+    return text.compare(pos, 4, "<!--") == 0;
+}
+
+bool EndsName(std::string_view text, std::size_t pos) {
+    const char c = text[pos];
+    return IsWhite(c) || c == '=' || c == '<' || c == '>' || c == '"' || c == '\'' ||
+           AtComment(text, pos);
+}
+
+// Advances over white space and comments when there are any.
+std::size_t SkipOptional(std::string_view text, std::size_t pos) {
+    std::size_t skipped = CFileParser::SkipSpaceAndComments(text, pos);
+    return skipped == npos ? pos : skipped;
+}
+
+}  // namespace
+
+std::size_t CFileParser::ReadName(std::string_view text, std::size_t pos, std::string& name) {
+    if (pos == npos || pos >= text.size() || EndsName(text, pos)) {
+        return npos;
+    }
+    std::size_t end = pos;
+    while (end < text.size() && !EndsName(text, end)) {
+        ++end;
+    }
+    name.append(text.substr(pos, end - pos));
+    return end;
+}
+
+std::size_t CFileParser::ReadAttribute(std::string_view text, std::size_t pos, StringList* names,
+                                       StringList* values) {
+    std::string name;
+    pos = ReadName(text, pos, name);
+    if (pos == npos) {
+        return npos;
+    }
+    pos = SkipOptional(text, pos);
+    if (pos >= text.size() || text[pos] != '=') {
+        return npos;
+    }
+    pos = SkipOptional(text, pos + 1);
+    std::string value;
+    if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
+        const char quote = text[pos];
+        std::size_t end = text.find(quote, pos + 1);
+        if (end == std::string_view::npos) {
+            value.assign(text.substr(pos + 1));
+            pos = text.size();
+        } else {
+            value.assign(text.substr(pos + 1, end - pos - 1));
+            pos = end + 1;
+        }
+    } else if (pos < text.size()) {
+        std::size_t end = text.find(' ', pos);
+        if (end == std::string_view::npos) {
+            value.assign(text.substr(pos));
+            pos = text.size();
+        } else {
+            value.assign(text.substr(pos, end - pos));
+            pos = end + 1;
+        }
+    }
+    if (names != nullptr && values != nullptr) {
+        names->push_back(std::move(name));
+        values->push_back(std::move(value));
+    }
+    return pos;
+}
+
+std::size_t CFileParser::ParseTag(std::string_view text, std::size_t pos, std::string& tagName,
+                                  StringList& names, StringList& values) {
+    names.clear();
+    values.clear();
+    tagName.clear();
+    if (pos == npos || pos >= text.size() || text[pos] != '<') {
+        return npos;
+    }
+    pos = SkipOptional(text, pos + 1);
+    pos = ReadName(text, pos, tagName);
+    if (pos == npos) {
+        return npos;
+    }
+    pos = SkipSpaceAndComments(text, pos);
+    if (pos == npos) {
+        return npos;  // a tag without attributes does not parse
+    }
+    for (;;) {
+        pos = ReadAttribute(text, pos, &names, &values);
+        if (pos == npos) {
+            return npos;
+        }
+        pos = SkipOptional(text, pos);
+        if (pos < text.size() && text[pos] == '/') {
+            ++pos;
+        }
+        if (pos >= text.size()) {
+            return npos;
+        }
+        if (text[pos] == '>') {
+            return pos + 1;
+        }
+    }
+}
+
+std::string CFileParser::LookupAttribute(const StringList& names, const StringList& values,
+                                         std::string_view key, std::string_view defaultValue) {
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
+        if (names[i] == key) {
+            return values[i];
+        }
+    }
+    return std::string(defaultValue);
+}
+
+std::size_t CFileParser::DecodeNumericReference(std::string_view text, std::size_t pos,
+                                                unsigned char& out) {
+    if (pos == npos || text.compare(pos, 2, "&#") != 0) {
+        return npos;
+    }
+    std::size_t i = pos + 2;
+    // Read as atoi reads a number: white space, a sign, digits (saturating like strtol).
+    while (i < text.size() && (IsWhite(text[i]) || text[i] == '\v' || text[i] == '\f')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    unsigned long long magnitude = 0;
+    bool saturated = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        if (!saturated) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
+            if (magnitude > static_cast<unsigned long long>(LONG_MAX)) {
+                saturated = true;
+            }
+        }
+        ++i;
+    }
+    long value;
+    if (saturated) {
+        value = negative ? LONG_MIN : LONG_MAX;
+    } else {
+        value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
+    }
+    const auto byte = static_cast<unsigned char>(static_cast<unsigned long>(value) & 0xFF);
+    if (byte == 0 || i >= text.size() || text[i] != ';') {
+        return npos;
+    }
+    out = byte;
+    return i + 1;
+}
+
+std::string CFileParser::HtmlFragmentToText(std::string_view fragment) {
+    std::string out;
+    out.reserve(fragment.size());
+    std::size_t i = 0;
+    while (i < fragment.size()) {
+        const char c = fragment[i];
+        if (c == '\t' || c == '\n' || c == '\r') {
+            ++i;
+        } else if (c == '&') {
+            unsigned char byte = 0;
+            std::size_t next = DecodeNumericReference(fragment, i, byte);
+            if (next != npos) {
+                out.push_back(static_cast<char>(byte));
+                i = next;
+            } else {
+                out.push_back(c);
+                ++i;
+            }
+        } else if (c == '<') {
+            std::size_t close = fragment.find('>', i + 1);
+            i = close == std::string_view::npos ? fragment.size() : close + 1;
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string CFileParser::NormalizeFragment(std::string_view fragment) {
+    std::string text = LowerCase(fragment);
+    ReplaceAll(text, "&nbsp;", " ");
+    ReplaceAll(text, "&amp;", "&");
+    for (char& c : text) {
+        if (c == '\r' || c == '\n' || c == '\t') {
+            c = ' ';
+        } else if (c == ';') {
+            c = ',';
+        }
+    }
+    ReplaceAll(text, "  ", " ");
+    text = HtmlFragmentToText(text);
+    TrimSpaces(text);
+    if (text.size() > 50) {
+        text.clear();
+    }
+    return text;
+}
+
+}  // namespace lze

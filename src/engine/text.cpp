@@ -1,0 +1,86 @@
+#include "engine/text.h"
+
+#include <array>
+#include <cstring>
+
+namespace lze {
+
+namespace {
+
+constexpr std::array<unsigned char, 256> MakeLowerTable() {
+    std::array<unsigned char, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+        table[i] = static_cast<unsigned char>(i);
+    }
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        table[c] = static_cast<unsigned char>(c + 0x20);
+    }
+    for (int c = 0xC0; c <= 0xDF; ++c) {
+        table[c] = static_cast<unsigned char>(c + 0x20);
+    }
+    // The capitals of Windows-1251 outside the two runs above.
+    constexpr std::pair<int, int> kPairs[] = {
+        {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E},
+        {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4}, {0xA8, 0xB8}, {0xAA, 0xBA},
+        {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
+    };
+    for (auto [upper, lower] : kPairs) {
+        table[upper] = static_cast<unsigned char>(lower);
+    }
+    return table;
+}
+
+constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
+
+}  // namespace
+
+unsigned char LowerByte(unsigned char c) { return kLower[c]; }
+
+void LowerCaseInPlace(std::string& text) {
+    for (char& c : text) {
+        c = static_cast<char>(kLower[static_cast<unsigned char>(c)]);
+    }
+}
+
+std::string LowerCase(std::string_view text) {
+    std::string out(text);
+    LowerCaseInPlace(out);
+    return out;
+}
+
+std::string_view CutAtNul(std::string_view text) {
+    const void* nul = std::memchr(text.data(), 0, text.size());
+    if (nul == nullptr) {
+        return text;
+    }
+    return text.substr(0, static_cast<const char*>(nul) - text.data());
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty()) {
+        return;
+    }
+    std::size_t pos = text.find(from);
+    if (pos == std::string::npos) {
+        return;
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    while (pos != std::string::npos) {
+        out.append(text, start, pos - start);
+        out.append(to);
+        start = pos + from.size();
+        pos = text.find(from, start);
+    }
+    out.append(text, start, std::string::npos);
+    text.swap(out);
+}
+
+void RemoveAll(std::string& text, std::string_view what) { ReplaceAll(text, what, {}); }
+
+bool Contains(std::string_view text, std::string_view what) {
+    return text.find(what) != std::string_view::npos;
+}
+
+}  // namespace lze

@@ -1,0 +1,52 @@
+// The page harvest: every page the browser shows or a run fetches passes through here.
+// CPageHarvest is the results panel's page state together with the operations that fill it;
+// it is plain data, so a worker can fill one and hand it to the window whole.
+#pragma once
+
+#include <string>
+
+#include "engine/file_parser.h"
+#include "engine/harvest_settings.h"
+#include "engine/text.h"
+#include "search/search_records.h"
+
+namespace lze {
+
+// What every caller hands in.
+struct CPageDelivery {
+    std::string url;
+    std::string page;          // raw bytes as received
+    bool interactive = false;  // shown in the browser view (true) or fetched by a run
+    // The browser view converts its Unicode document to Windows-1251 itself; the
+    // charset step must not run again on such a page.
+    bool isWindows1251 = false;
+};
+
+class CPageHarvest {
+public:
+    CPageHarvest() = default;
+    CPageHarvest(CPageHarvest&&) noexcept = default;
+    CPageHarvest& operator=(CPageHarvest&&) noexcept = default;
+
+    // Charset step, then ProcessPage. Autosave and display are the caller's (they need the
+    // panel's check marks and the file), see results/autosave.h.
+    void OnPageLoaded(const CPageDelivery& delivery, const CHarvestSettings& settings);
+    void ProcessPage(const std::string& url, const std::string& page,
+                     const CHarvestSettings& settings);
+    void HarvestPage(const std::string& url, const std::string& page,
+                     const CHarvestSettings& settings);
+
+    std::string m_strPageUrl;
+    StringList m_pageKeywords;
+    StringList m_resultUrls;
+    CResultSlots m_slots;
+    // The slot-1 collections after the last result page (non-owning; null otherwise).
+    const CAdvertisements* m_pTopAds = nullptr;
+    const CAdvertisements* m_pSideAds = nullptr;
+    const CSearchResults* m_pOrganic = nullptr;
+
+private:
+    void HarvestSearchResults(const std::string& url, const std::string& page);
+};
+
+}  // namespace lze

@@ -1,0 +1,44 @@
+// The five supported search engines: their domain markers, default hosts and result parsers.
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "search/search_records.h"
+
+namespace lze {
+
+enum class ESearchEngine { Google, Yahoo, Msn, Rambler, Yandex };
+
+// Raised by a parser that rejects its page ("Invalid Google web page format", ...).
+class CInvalidResultPage : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct CSearchEngineInfo {
+    ESearchEngine engine;
+    std::string_view name;         // "Google", ...
+    std::string_view marker;       // domain marker tested in page addresses
+    std::string_view ownName;      // result addresses containing it are not harvested
+    std::string_view defaultHost;  // public web-search host; contains the marker
+    std::string_view path;         // "/search", ...
+    std::string_view queryPrefix;  // query keys before the phrase, e.g. "set=www&words="
+    std::string_view settingsKey;  // "sSearchHostGoogle", ...
+};
+
+// In the order Google, Yahoo, Msn, Rambler, Yandex.
+const std::array<CSearchEngineInfo, 5>& SearchEngines();
+const CSearchEngineInfo& SearchEngine(ESearchEngine engine);
+
+// Result parsers: `page` is the lower-cased page (Windows-1251); success stores the three
+// collections in `slot` of the maps, failure throws CInvalidResultPage.
+void ParseGooglePage(std::string page, std::int32_t slot, CResultSlots& slots);
+void ParseYahooPage(std::string page, std::int32_t slot, CResultSlots& slots);
+void ParseMsnPage(std::string page, std::int32_t slot, CResultSlots& slots);
+void ParseRamblerPage(std::string page, std::int32_t slot, CResultSlots& slots);
+void ParseYandexPage(std::string page, std::int32_t slot, CResultSlots& slots);
+
+}  // namespace lze
