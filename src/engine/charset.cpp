@@ -16,7 +16,7 @@ namespace {
 // Transliteration follows the C.UTF-8 locale whatever the user's locale is: the conversion
 // switches the calling thread to it for the length of the call.
 class CScopedCLocale {
-public:
+  public:
     CScopedCLocale() {
         static locale_t cLocale = [] {
             locale_t l = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
@@ -30,7 +30,7 @@ public:
     CScopedCLocale(const CScopedCLocale&) = delete;
     CScopedCLocale& operator=(const CScopedCLocale&) = delete;
 
-private:
+  private:
     locale_t m_previous;
 };
 
@@ -48,10 +48,14 @@ CIconvHandle OpenIconv(const std::string& to, const std::string& from) {
 }
 
 std::size_t Utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
     return 1;
 }
 
@@ -106,8 +110,12 @@ std::size_t SkipUtf8(std::string_view rest) {
     return n;
 }
 
-bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
-char AsciiLower(char c) { return IsAsciiUpper(c) ? static_cast<char>(c + 0x20) : c; }
+bool IsAsciiUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+char AsciiLower(char c) {
+    return IsAsciiUpper(c) ? static_cast<char>(c + 0x20) : c;
+}
 
 // Case-insensitive search for an ASCII lower-case needle.
 std::size_t FindCaseless(std::string_view text, std::string_view needle, std::size_t from = 0) {
@@ -138,7 +146,8 @@ bool IsCharsetNameByte(char c) {
 
 bool StartsWithUtf8Bom(std::string_view page) {
     return page.size() >= 3 && static_cast<unsigned char>(page[0]) == 0xEF &&
-           static_cast<unsigned char>(page[1]) == 0xBB && static_cast<unsigned char>(page[2]) == 0xBF;
+           static_cast<unsigned char>(page[1]) == 0xBB &&
+           static_cast<unsigned char>(page[2]) == 0xBF;
 }
 
 bool IsWindows1251Name(const std::string& name) {

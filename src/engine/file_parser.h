@@ -13,7 +13,7 @@
 namespace lze {
 
 class CFileParser {
-public:
+  public:
     // ---- Markers and prefix tests. Positions are indexes; npos is "none".
     static std::size_t MatchPrefix(std::string_view text, std::size_t pos, std::string_view marker);
     static std::size_t SkipComment(std::string_view text, std::size_t pos);

@@ -13,7 +13,9 @@ constexpr char kTagOpen = '<';
 constexpr char kTagClose = '>';
 constexpr std::size_t kMaxTagBytes = 1001;
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool StartsAt(std::string_view text, std::size_t pos, std::string_view marker) {
     return pos <= text.size() && text.size() - pos >= marker.size() &&
@@ -82,7 +84,8 @@ std::size_t CFileParser::SkipComment(std::string_view text, std::size_t pos) {
 }
 
 std::size_t CFileParser::SkipSpaceAndComments(std::string_view text, std::size_t pos) {
-    if (pos == npos || pos >= text.size() || (!IsWhite(text[pos]) && !StartsAt(text, pos, "<!--"))) {
+    if (pos == npos || pos >= text.size() ||
+        (!IsWhite(text[pos]) && !StartsAt(text, pos, "<!--"))) {
         return npos;
     }
     while (pos < text.size()) {
@@ -155,9 +158,12 @@ void CFileParser::PunctuationToSpaces(std::string& text) {
     static const auto table = [] {
         std::array<bool, 256> t{};
         t[0x09] = t[0x0A] = t[0x0D] = true;
-        for (int c = 0x21; c <= 0x2F; ++c) t[c] = true;
-        for (int c = 0x3A; c <= 0x40; ++c) t[c] = true;
-        for (int c = 0x5B; c <= 0x5D; ++c) t[c] = true;
+        for (int c = 0x21; c <= 0x2F; ++c)
+            t[c] = true;
+        for (int c = 0x3A; c <= 0x40; ++c)
+            t[c] = true;
+        for (int c = 0x5B; c <= 0x5D; ++c)
+            t[c] = true;
         t[0x60] = t[0x7C] = t[0x7E] = true;
         return t;
     }();
@@ -234,6 +240,8 @@ void CFileParser::RemoveStyleBlocks(std::string& text) {
     RemoveSections(text, "<style", closers);
 }
 
-std::string CFileParser::FormatCount(std::int64_t n) { return std::to_string(n); }
+std::string CFileParser::FormatCount(std::int64_t n) {
+    return std::to_string(n);
+}
 
 }  // namespace lze

@@ -35,7 +35,9 @@ bool WordsFit(std::string_view phrase, std::size_t maxWord) {
     }
 }
 
-std::size_t Limit(int value) { return value < 0 ? 0 : static_cast<std::size_t>(value); }
+std::size_t Limit(int value) {
+    return value < 0 ? 0 : static_cast<std::size_t>(value);
+}
 
 void AppendFrequent(StringList& keywords, StringList& phrases, std::vector<std::int32_t>& counts,
                     int minFrequency) {
@@ -112,7 +114,9 @@ void CFileParser::MergeDuplicates(StringList& strings, std::vector<std::int32_t>
     }
 }
 
-void CFileParser::RemoveDuplicates(StringList& list) { MergeDuplicates(list, nullptr); }
+void CFileParser::RemoveDuplicates(StringList& list) {
+    MergeDuplicates(list, nullptr);
+}
 
 void CFileParser::AddTagPhrases(StringList& keywords, const StringList& tagPhrases,
                                 const CHarvestSettings& s) {
@@ -124,9 +128,11 @@ void CFileParser::AddTagPhrases(StringList& keywords, const StringList& tagPhras
         if (spaces == 0) {
             accepted = s.bShouldExtract1WordKeywords && p.size() <= maxWord;
         } else if (spaces == 1) {
-            accepted = s.bShouldExtract2WordKeywords && p.size() <= maxPhrase && WordsFit(p, maxWord);
+            accepted =
+                s.bShouldExtract2WordKeywords && p.size() <= maxPhrase && WordsFit(p, maxWord);
         } else if (spaces == 2) {
-            accepted = s.bShouldExtract3WordKeywords && p.size() <= maxPhrase && WordsFit(p, maxWord);
+            accepted =
+                s.bShouldExtract3WordKeywords && p.size() <= maxPhrase && WordsFit(p, maxWord);
         }
         if (accepted && !MatchesAnyFilter(p, s.m_filters)) {
             keywords.push_back(p);
@@ -158,7 +164,11 @@ void CFileParser::ExtractBodyKeywords(std::string_view page, StringList& keyword
         std::vector<std::int32_t> counts;
         std::string phrase;
         for (std::size_t i = 0; i + 2 < words.size(); ++i) {
-            phrase.assign(words[i]).append(" ").append(words[i + 1]).append(" ").append(words[i + 2]);
+            phrase.assign(words[i])
+                .append(" ")
+                .append(words[i + 1])
+                .append(" ")
+                .append(words[i + 2]);
             if (phrase.size() > maxPhrase) {
                 continue;
             }

@@ -62,10 +62,10 @@ std::string DecodeReferences(std::string_view text) {
             std::size_t digits = 0;
             while (k < text.size() && digits < 8) {
                 char c = text[k];
-                int v = (c >= '0' && c <= '9')               ? c - '0'
-                        : hex && (c >= 'a' && c <= 'f')      ? c - 'a' + 10
-                        : hex && (c >= 'A' && c <= 'F')      ? c - 'A' + 10
-                                                             : -1;
+                int v = (c >= '0' && c <= '9')          ? c - '0'
+                        : hex && (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                        : hex && (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                        : -1;
                 if (v < 0) {
                     break;
                 }

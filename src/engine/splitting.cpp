@@ -5,7 +5,9 @@ namespace lze {
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 void ReplaceRepeatedly(std::string& text, std::string_view from, std::string_view to, int passes) {
     for (int i = 0; i < passes; ++i) {

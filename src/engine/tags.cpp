@@ -7,7 +7,9 @@ namespace lze {
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool AtComment(std::string_view text, std::size_t pos) {
     return text.compare(pos, 4, "<!--") == 0;

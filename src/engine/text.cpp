@@ -20,9 +20,9 @@ constexpr std::array<unsigned char, 256> MakeLowerTable() {
     }
     // The capitals of Windows-1251 outside the two runs above.
     constexpr std::pair<int, int> kPairs[] = {
-        {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E},
-        {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4}, {0xA8, 0xB8}, {0xAA, 0xBA},
-        {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
+        {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
+        {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
+        {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
     };
     for (auto [upper, lower] : kPairs) {
         table[upper] = static_cast<unsigned char>(lower);
@@ -34,7 +34,9 @@ constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
 
 }  // namespace
 
-unsigned char LowerByte(unsigned char c) { return kLower[c]; }
+unsigned char LowerByte(unsigned char c) {
+    return kLower[c];
+}
 
 void LowerCaseInPlace(std::string& text) {
     for (char& c : text) {
@@ -77,7 +79,9 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     text.swap(out);
 }
 
-void RemoveAll(std::string& text, std::string_view what) { ReplaceAll(text, what, {}); }
+void RemoveAll(std::string& text, std::string_view what) {
+    ReplaceAll(text, what, {});
+}
 
 bool Contains(std::string_view text, std::string_view what) {
     return text.find(what) != std::string_view::npos;

@@ -4,9 +4,15 @@ namespace lze {
 
 namespace {
 
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
+bool IsAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
+}
 
 std::string MergePaths(const CUrlParts& base, std::string_view referencePath) {
     if (base.hasAuthority && base.path.empty()) {
@@ -39,8 +45,8 @@ CUrlParts SplitUrl(std::string_view ref) {
     std::size_t i = 0;
     if (!ref.empty() && IsAlpha(ref[0])) {
         std::size_t k = 1;
-        while (k < ref.size() &&
-               (IsAlpha(ref[k]) || IsDigit(ref[k]) || ref[k] == '+' || ref[k] == '-' || ref[k] == '.')) {
+        while (k < ref.size() && (IsAlpha(ref[k]) || IsDigit(ref[k]) || ref[k] == '+' ||
+                                  ref[k] == '-' || ref[k] == '.')) {
             ++k;
         }
         if (k < ref.size() && ref[k] == ':') {
@@ -105,7 +111,8 @@ std::string CUrlParts::Host() const {
     }
     if (!host.empty() && host.front() == '[') {
         std::size_t close = host.find(']');
-        return std::string(host.substr(0, close == std::string_view::npos ? host.size() : close + 1));
+        return std::string(
+            host.substr(0, close == std::string_view::npos ? host.size() : close + 1));
     }
     std::size_t colon = host.find(':');
     return std::string(host.substr(0, colon));
@@ -167,7 +174,8 @@ CUrlParts ResolveReference(const CUrlParts& base, const CUrlParts& r) {
                 t.hasQuery = r.hasQuery ? true : base.hasQuery;
                 t.query = r.hasQuery ? r.query : base.query;
             } else {
-                t.path = RemoveDotSegments(r.path.front() == '/' ? r.path : MergePaths(base, r.path));
+                t.path =
+                    RemoveDotSegments(r.path.front() == '/' ? r.path : MergePaths(base, r.path));
                 t.hasQuery = r.hasQuery;
                 t.query = r.query;
             }

@@ -66,8 +66,8 @@ void CPageHarvest::HarvestSearchResults(const std::string& url, const std::strin
     // Parsers in this order; each one whose marker occurs in the address runs.
     using Parser = void (*)(std::string, std::int32_t, CResultSlots&);
     static constexpr std::pair<ESearchEngine, Parser> kParsers[] = {
-        {ESearchEngine::Google, ParseGooglePage},   {ESearchEngine::Rambler, ParseRamblerPage},
-        {ESearchEngine::Yahoo, ParseYahooPage},     {ESearchEngine::Msn, ParseMsnPage},
+        {ESearchEngine::Google, ParseGooglePage}, {ESearchEngine::Rambler, ParseRamblerPage},
+        {ESearchEngine::Yahoo, ParseYahooPage},   {ESearchEngine::Msn, ParseMsnPage},
         {ESearchEngine::Yandex, ParseYandexPage},
     };
     bool isResultPage = false;

@@ -23,7 +23,7 @@ struct CPageDelivery {
 };
 
 class CPageHarvest {
-public:
+  public:
     CPageHarvest() = default;
     CPageHarvest(CPageHarvest&&) noexcept = default;
     CPageHarvest& operator=(CPageHarvest&&) noexcept = default;
@@ -45,7 +45,7 @@ public:
     const CAdvertisements* m_pSideAds = nullptr;
     const CSearchResults* m_pOrganic = nullptr;
 
-private:
+  private:
     void HarvestSearchResults(const std::string& url, const std::string& page);
 };
 

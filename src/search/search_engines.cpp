@@ -4,16 +4,16 @@ namespace lze {
 
 const std::array<CSearchEngineInfo, 5>& SearchEngines() {
     static const std::array<CSearchEngineInfo, 5> engines = {{
-        {ESearchEngine::Google, "Google", "google", "google", "www.google.com", "/search", "q=",
-         "sSearchHostGoogle"},
-        {ESearchEngine::Yahoo, "Yahoo", "yahoo", "yahoo", "search.yahoo.com", "/search", "p=",
-         "sSearchHostYahoo"},
-        {ESearchEngine::Msn, "MSN", "msn", "msn", "search.msn.com", "/results.aspx", "q=",
-         "sSearchHostMsn"},
+        {ESearchEngine::Google, "Google", "google", "google", "www.google.com", "/search",
+         "q=", "sSearchHostGoogle"},
+        {ESearchEngine::Yahoo, "Yahoo", "yahoo", "yahoo", "search.yahoo.com", "/search",
+         "p=", "sSearchHostYahoo"},
+        {ESearchEngine::Msn, "MSN", "msn", "msn", "search.msn.com", "/results.aspx",
+         "q=", "sSearchHostMsn"},
         {ESearchEngine::Rambler, "Rambler", "rambler", "rambler", "nova.rambler.ru", "/srch",
          "set=www&words=", "sSearchHostRambler"},
-        {ESearchEngine::Yandex, "Yandex", "yandex", "yandex", "yandex.ru", "/yandsearch", "text=",
-         "sSearchHostYandex"},
+        {ESearchEngine::Yandex, "Yandex", "yandex", "yandex", "yandex.ru", "/yandsearch",
+         "text=", "sSearchHostYandex"},
     }};
     return engines;
 }

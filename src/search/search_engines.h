@@ -14,7 +14,7 @@ enum class ESearchEngine { Google, Yahoo, Msn, Rambler, Yandex };
 
 // Raised by a parser that rejects its page ("Invalid Google web page format", ...).
 class CInvalidResultPage : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

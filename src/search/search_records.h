@@ -38,7 +38,7 @@ struct CAdvertisement {
 };
 
 class CSearchResults {
-public:
+  public:
     explicit CSearchResults(std::int64_t total = -1) : m_nTotal(total) {}
     void Add(std::unique_ptr<CSearchResult> result) { m_results.push_back(std::move(result)); }
     void SetTotal(std::int64_t total) { m_nTotal = total; }
@@ -47,7 +47,7 @@ public:
 };
 
 class CAdvertisements {
-public:
+  public:
     explicit CAdvertisements(std::int32_t total = -1) : m_nTotal(total) {}
     void Add(std::unique_ptr<CAdvertisement> ad) { m_ads.push_back(std::move(ad)); }
     std::int32_t m_nTotal;

@@ -1,0 +1,85 @@
+#include "cli/cli_options.h"
+
+#include <cstdio>
+
+#include "engine/charset.h"
+
+namespace lze::cli {
+
+std::string TakeValue(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) {
+        throw CUsageError("option " + args[i] + " needs a value");
+    }
+    return args[++i];
+}
+
+bool ParseCommonOption(const std::vector<std::string>& args, std::size_t& i,
+                       CCommonOptions& options) {
+    const std::string& arg = args[i];
+    if (arg == "--profile") {
+        options.profile = TakeValue(args, i);
+    } else if (arg == "--data-dir") {
+        options.dataDir = TakeValue(args, i);
+    } else if (arg == "--set") {
+        std::string assignment = TakeValue(args, i);
+        std::size_t eq = assignment.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            throw CUsageError("--set takes KEY=VALUE, not '" + assignment + "'");
+        }
+        options.sets.emplace_back(assignment.substr(0, eq), assignment.substr(eq + 1));
+    } else if (arg == "--format") {
+        std::string format = TakeValue(args, i);
+        if (format == "text") {
+            options.format = EOutputFormat::Text;
+        } else if (format == "json") {
+            options.format = EOutputFormat::Json;
+        } else {
+            throw CUsageError("--format takes text or json, not '" + format + "'");
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void PrintLine(const std::string& cp1251) {
+    std::string line = Windows1251ToUtf8(cp1251);
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+std::string JsonString(const std::string& utf8) {
+    std::string out = "\"";
+    for (char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (b < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", b);
+                    out += buf;
+                } else {
+                    out.push_back(c);
+                }
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+}  // namespace lze::cli

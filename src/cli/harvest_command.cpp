@@ -1,0 +1,109 @@
+// `lze harvest`: each file (or standard input) harvested as one fetched page.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "cli/cli_settings.h"
+#include "cli/commands.h"
+#include "engine/charset.h"
+#include "results/page_harvest.h"
+
+namespace lze::cli {
+
+namespace {
+
+struct CHarvestOptions {
+    CCommonOptions common;
+    std::optional<std::string> url;
+    bool links = false;
+    std::vector<std::string> files;
+};
+
+CHarvestOptions ParseHarvestOptions(const std::vector<std::string>& args) {
+    CHarvestOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (ParseCommonOption(args, i, options.common)) {
+            continue;
+        }
+        if (arg == "--url") {
+            options.url = TakeValue(args, i);
+        } else if (arg == "--links") {
+            options.links = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw CUsageError("unknown option " + arg);
+        } else {
+            options.files.push_back(arg);
+        }
+    }
+    if (options.files.empty()) {
+        options.files.push_back("-");
+    }
+    return options;
+}
+
+bool ReadInput(const std::string& name, std::string& bytes) {
+    if (name == "-") {
+        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    std::ifstream in(name, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string DefaultAddress(const std::string& name) {
+    if (name == "-") {
+        return "file:///dev/stdin";
+    }
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(name, ec);
+    return "file://" + (ec ? name : absolute.string());
+}
+
+void PrintJsonList(const char* key, const StringList& items) {
+    std::printf("\"%s\":[", key);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::string text = JsonString(Windows1251ToUtf8(items[i]));
+        std::printf("%s%s", i ? "," : "", text.c_str());
+    }
+    std::printf("]");
+}
+
+}  // namespace
+
+int RunHarvestCommand(const std::vector<std::string>& args) {
+    const CHarvestOptions options = ParseHarvestOptions(args);
+    const CHarvestSettings settings = LoadHarvestSettings(options.common);
+    std::ios::sync_with_stdio(false);
+    for (const std::string& name : options.files) {
+        std::string bytes;
+        if (!ReadInput(name, bytes)) {
+            std::fprintf(stderr, "lze: cannot read %s\n", name.c_str());
+            return 1;
+        }
+        CPageHarvest harvest;
+        const std::string address = options.url ? *options.url : DefaultAddress(name);
+        harvest.OnPageLoaded(CPageDelivery{address, std::move(bytes), false, false}, settings);
+        if (options.common.format == EOutputFormat::Json) {
+            std::printf("{\"url\":%s,", JsonString(address).c_str());
+            PrintJsonList("keywords", harvest.m_pageKeywords);
+            std::printf(",");
+            PrintJsonList("links", harvest.m_resultUrls);
+            std::printf("}\n");
+        } else {
+            for (const std::string& line :
+                 options.links ? harvest.m_resultUrls : harvest.m_pageKeywords) {
+                PrintLine(line);
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace lze::cli

@@ -1,0 +1,49 @@
+// lze: the command-line harvester.
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/commands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lze harvest [--url ADDRESS] [--links] [--profile FILE] [--data-dir DIR]\n"
+    "                   [--set KEY=VALUE]... [--format text|json] [FILE|-]...\n";
+
+using Command = std::function<int(const std::vector<std::string>&)>;
+
+const std::map<std::string, Command>& Commands() {
+    static const std::map<std::string, Command> commands = {
+        {"harvest", lze::cli::RunHarvestCommand},
+    };
+    return commands;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::fputs(kUsage, args.empty() ? stderr : stdout);
+        return args.empty() ? 2 : 0;
+    }
+    auto command = Commands().find(args[0]);
+    if (command == Commands().end()) {
+        std::fprintf(stderr, "lze: unknown command '%s' (try lze --help)\n", args[0].c_str());
+        return 2;
+    }
+    try {
+        return command->second(std::vector<std::string>(args.begin() + 1, args.end()));
+    } catch (const lze::cli::CUsageError& e) {
+        std::fprintf(stderr, "lze: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lze: %s\n", e.what());
+        return 1;
+    }
+}
