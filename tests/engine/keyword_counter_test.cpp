@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "engine/file_parser.h"
+
+namespace lze {
+namespace {
+
+CHarvestSettings BodyOnly() {
+    CHarvestSettings s;
+    s.bShouldExtractKeywordsFromHTML = true;
+    return s;
+}
+
+StringList BodyKeywords(const std::string& body, const CHarvestSettings& s,
+                        StringList keywords = {}) {
+    CFileParser::ExtractBodyKeywords(body, keywords, s);
+    return keywords;
+}
+
+TEST(ExtractBodyKeywords, GroupsInFrequencyOrder) {
+    EXPECT_EQ(
+        BodyKeywords("cheap blue widgets cheap blue widgets", BodyOnly()),
+        (StringList{"cheap blue widgets", "blue widgets cheap", "widgets cheap blue",
+                    "blue widgets", "cheap blue", "widgets cheap", "blue", "cheap", "widgets"}));
+}
+
+TEST(ExtractBodyKeywords, MinimumFrequencyCutsEachGroup) {
+    CHarvestSettings s = BodyOnly();
+    s.iMinKeywordFrequency = 2;
+    EXPECT_EQ(BodyKeywords("cheap blue widgets cheap blue widgets", s),
+              (StringList{"cheap blue widgets", "blue widgets", "cheap blue", "blue", "cheap",
+                          "widgets"}));
+}
+
+TEST(ExtractBodyKeywords, OverlongWordIsRemovedBeforePhrasesAreBuilt) {
+    CHarvestSettings s = BodyOnly();
+    s.bShouldExtract1WordKeywords = false;
+    s.bShouldExtract3WordKeywords = false;
+    s.iMaxWordLength = 5;
+    EXPECT_EQ(BodyKeywords("red abcdef blue", s), (StringList{"red blue"}));
+}
+
+TEST(ExtractBodyKeywords, StopWordsOnePassEachAndNotAtTheEnds) {
+    CHarvestSettings s = BodyOnly();
+    s.bShouldExtract2WordKeywords = false;
+    s.bShouldExtract3WordKeywords = false;
+    s.m_stopWords = {"the"};
+    EXPECT_EQ(BodyKeywords("see the cat and the dog", s), (StringList{"and", "cat", "dog", "see"}));
+    EXPECT_EQ(BodyKeywords("see the the end", s), (StringList{"end", "see", "the"}));
+    EXPECT_EQ(BodyKeywords("the cat the", s), (StringList{"the", "cat"}));
+}
+
+TEST(ExtractBodyKeywords, StopWordTagPhrasesGoOnlyWhenBodyRuns) {
+    CHarvestSettings s = BodyOnly();
+    s.m_stopWords = {"home"};
+    s.bShouldExtract1WordKeywords = s.bShouldExtract2WordKeywords = s.bShouldExtract3WordKeywords =
+        false;
+    EXPECT_EQ(BodyKeywords("words here", s, {"home", "welcome home"}),
+              (StringList{"welcome home"}));
+}
+
+TEST(ExtractBodyKeywords, FiltersMatchSubstringsAndEmptyFilterMatchesAll) {
+    CHarvestSettings s = BodyOnly();
+    s.m_filters = {"xxx"};
+    EXPECT_EQ(BodyKeywords("big xxxtra deal", s), (StringList{"big deal", "big", "deal"}));
+    s.m_filters = {""};
+    EXPECT_EQ(BodyKeywords("big deal", s), StringList{});
+}
+
+TEST(ExtractBodyKeywords, CapCutsFromTheEndAndZeroEmpties) {
+    CHarvestSettings s = BodyOnly();
+    s.iMaxNumberOfHarvestedKeywordsPerPage = 2;
+    EXPECT_EQ(BodyKeywords("aa bb", s, {"tag"}), (StringList{"tag", "aa bb"}));
+    s.iMaxNumberOfHarvestedKeywordsPerPage = 0;
+    EXPECT_EQ(BodyKeywords("aa bb", s, {"tag"}), StringList{});
+    s.iMaxNumberOfHarvestedKeywordsPerPage = -5;
+    EXPECT_EQ(BodyKeywords("aa bb", s, {"tag"}), StringList{});
+}
+
+TEST(ExtractBodyKeywords, AllKindsOffStillRemovesStopWordsAndCaps) {
+    CHarvestSettings s = BodyOnly();
+    s.bShouldExtract1WordKeywords = s.bShouldExtract2WordKeywords = s.bShouldExtract3WordKeywords =
+        false;
+    s.m_stopWords = {"a"};
+    s.iMaxNumberOfHarvestedKeywordsPerPage = 1;
+    EXPECT_EQ(BodyKeywords("lots of words", s, {"a", "b", "c"}), (StringList{"b"}));
+}
+
+TEST(AddTagPhrases, KindsByNumberOfSpaces) {
+    CHarvestSettings s;
+    s.iMaxWordLength = 5;
+    s.m_filters = {"xxx"};
+    StringList keywords;
+    CFileParser::AddTagPhrases(keywords,
+                               {"one", "toolong", "two words", "two toolong", "one two six",
+                                "four word tag here", "big xxx deal", "e-com"},
+                               s);
+    EXPECT_EQ(keywords, (StringList{"one", "two words", "one two six", "e-com"}));
+    s.bShouldExtract1WordKeywords = s.bShouldExtract2WordKeywords = s.bShouldExtract3WordKeywords =
+        false;
+    keywords.clear();
+    CFileParser::AddTagPhrases(keywords, {"one", "two words"}, s);
+    EXPECT_TRUE(keywords.empty());
+}
+
+TEST(SortByFrequency, TieOutcomeOfTheExchangeLoop) {
+    StringList phrases{"a", "b", "c", "d"};
+    std::vector<std::int32_t> counts{1, 2, 1, 2};
+    CFileParser::SortByFrequency(phrases, counts);
+    EXPECT_EQ(phrases, (StringList{"b", "d", "c", "a"}));
+    EXPECT_EQ(counts, (std::vector<std::int32_t>{2, 2, 1, 1}));
+}
+
+TEST(MergeDuplicates, FoldsIntoFirstOccurrenceAddingOneEach) {
+    StringList strings{"x", "y", "x", "z", "x", "y"};
+    std::vector<std::int32_t> counts{5, 1, 7, 1, 9, 1};
+    CFileParser::MergeDuplicates(strings, &counts);
+    EXPECT_EQ(strings, (StringList{"x", "y", "z"}));
+    EXPECT_EQ(counts, (std::vector<std::int32_t>{7, 2, 1}));
+
+    StringList list{"b", "a", "b", "a", "c"};
+    CFileParser::RemoveDuplicates(list);
+    EXPECT_EQ(list, (StringList{"b", "a", "c"}));
+}
+
+TEST(SortAlphabetically, UnsignedByteOrder) {
+    StringList list{"\xE0", "b", "B", "a", "\x7F"};
+    CFileParser::SortAlphabetically(list);
+    EXPECT_EQ(list, (StringList{"B", "a", "b", "\x7F", "\xE0"}));
+}
+
+}  // namespace
+}  // namespace lze

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "engine/file_parser.h"
+
+namespace lze {
+namespace {
+
+TEST(ExtractMetaKeywords, FirstKeywordsTagAfterOtherMetaTags) {
+    StringList out;
+    CFileParser::ExtractMetaKeywords(
+        "<META name=\"description\" content=\"about, us\">"
+        "<meta name=\"Keywords\" content=\"Blue widgets, cheap widgets; sale\">"
+        "<meta name=\"keywords\" content=\"second\">",
+        out);
+    EXPECT_EQ(out, (StringList{"blue widgets", "cheap widgets", "sale"}));
+}
+
+TEST(ExtractMetaKeywords, KeyphrasesWithoutCommaGiveOneWordEach) {
+    StringList out;
+    CFileParser::ExtractMetaKeywords("<meta name=keyphrases content='red green' >", out);
+    EXPECT_EQ(out, (StringList{"red", "green"}));
+}
+
+TEST(ExtractMetaKeywords, UnparsableCandidatesAreSkipped) {
+    StringList out;
+    CFileParser::ExtractMetaKeywords("<meta><metadata x=1><meta name=keywords content=ok >", out);
+    EXPECT_EQ(out, (StringList{"ok"}));
+}
+
+TEST(ExtractTagText, HeadingsTitleAndTheirLimits) {
+    StringList out;
+    CFileParser::ExtractTagText("<H1>Welcome Home</H1><h1 class=x>No</h1><h1>" +
+                                    std::string(51, 'a') + "</h1><h1>Last</h1><h1>open",
+                                out, "h1");
+    EXPECT_EQ(out, (StringList{"welcome home", "last"}));
+}
+
+TEST(ExtractImageAlts, CapitalTagsFoundAndBareImagesSkipped) {
+    StringList out;
+    CFileParser::ExtractImageAlts("<IMG SRC=a.png ALT=\"Red Car\"><img><img alt=''><imgx alt=y>",
+                                  out);
+    EXPECT_EQ(out, (StringList{"red car"}));
+}
+
+TEST(ExtractTitleAttributes, AnyParsableTag) {
+    StringList out;
+    CFileParser::ExtractTitleAttributes("<a href=x title=\"Go Home\">x</a><span title='Tip' >",
+                                        out);
+    EXPECT_EQ(out, (StringList{"go home", "tip"}));
+}
+
+TEST(ExtractLinks, ResolvesFiltersAndKeepsDuplicates) {
+    StringList out{"stale"};
+    CFileParser::ExtractLinks(
+        "<a href=\"b.html\">1</a><A HREF='/c'>2</A><a href=\"mailto:x@y.z\">3</a>"
+        "<a href=\"http://other.com/\">4</a><a name=x href=\"b.html\" >5</a><a href=z.html>6</a>",
+        "site.com", "http://site.com/dir/page.html", out);
+    EXPECT_EQ(out, (StringList{"http://site.com/dir/b.html", "http://site.com/c",
+                               "http://site.com/dir/b.html"}));
+}
+
+TEST(BodyWords, BodyTextAfterCleaning) {
+    CHarvestSettings settings;
+    settings.m_stopWords = {"the"};
+    StringList words = CFileParser::BodyWords(
+        "<title>Not body</title><BODY class=x>See the <b>Cat</b>&amp;dog<!-- no --><script>no"
+        "</script> a, e-mail&copy;x&y</body>",
+        settings);
+    EXPECT_EQ(words, (StringList{"see", "cat", "dog", "mail"}));
+}
+
+TEST(BodyWords, PageWithoutBodyTagUsesWholeText) {
+    StringList words = CFileParser::BodyWords("plain text only", CHarvestSettings{});
+    EXPECT_EQ(words, (StringList{"plain", "text", "only"}));
+}
+
+}  // namespace
+}  // namespace lze
