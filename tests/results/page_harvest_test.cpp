@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "results/page_harvest.h"
+
+namespace lze {
+namespace {
+
+CPageHarvest Harvest(const std::string& url, const std::string& page, const CHarvestSettings& s,
+                     bool isWindows1251 = false) {
+    CPageHarvest harvest;
+    harvest.OnPageLoaded(CPageDelivery{url, page, false, isWindows1251}, s);
+    return harvest;
+}
+
+const char* const kPage =
+    "<html><head><title>Red Kites</title>"
+    "<meta name=keywords content=\"birds of prey, red kites\"></head>"
+    "<body><h2>Red Kites</h2><h1>Nesting</h1><img src=a alt='Kite In Flight'>"
+    "<p title='Soaring'>Red kites soar. <a href=\"nest.html\">nest</a> "
+    "<a href=\"http://other.org/\">x</a></p></body></html>";
+
+TEST(PageHarvest, TagPhrasesInFixedOrderEachOnceAtItsFirstPlace) {
+    CHarvestSettings s;
+    s.bShouldExtractKeywordsFromHTML = true;
+    s.iMinKeywordFrequency = 2;  // the body repeats nothing, so it adds nothing here
+    s.bGrabTagTitle = true;
+    CPageHarvest harvest = Harvest("http://birds.example/kites/", kPage, s);
+    EXPECT_EQ(harvest.m_strPageUrl, "http://birds.example/kites/");
+    // meta, alt, h1..h5, title, title attributes; "red kites" of the heading and the title
+    // stays at the meta tag's place.
+    EXPECT_EQ(harvest.m_pageKeywords,
+              (StringList{"birds of prey", "red kites", "kite in flight", "nesting", "soaring"}));
+    EXPECT_EQ(harvest.m_resultUrls, (StringList{"http://birds.example/kites/nest.html"}));
+}
+
+TEST(PageHarvest, EverySettingOffStillHarvestsLinks) {
+    CHarvestSettings s;
+    s.bShouldExtractKeywordsFromMetaTags = s.bGrabAlt = s.bGrabTitle = false;
+    s.bGrabH1 = s.bGrabH2 = s.bGrabH3 = s.bGrabH4 = s.bGrabH5 = false;
+    CPageHarvest harvest = Harvest("http://birds.example/", kPage, s);
+    EXPECT_TRUE(harvest.m_pageKeywords.empty());
+    EXPECT_EQ(harvest.m_resultUrls, (StringList{"http://birds.example/nest.html"}));
+}
+
+TEST(PageHarvest, Utf8PagesAreConvertedUnlessAlreadyWindows1251) {
+    CHarvestSettings s;
+    const std::string utf8Page = "<meta charset=\"utf-8\"><title>\xD0\x9A\xD0\xBE\xD1\x82</title>";
+    EXPECT_EQ(Harvest("http://x.ru/", utf8Page, s).m_pageKeywords,
+              (StringList{"\xEA\xEE\xF2"}));  // "кот", lower-cased Windows-1251
+    const std::string converted = "<meta charset=\"utf-8\"><title>\xCA\xEE\xF2</title>";
+    EXPECT_EQ(Harvest("http://x.ru/", converted, s, true).m_pageKeywords,
+              (StringList{"\xEA\xEE\xF2"}));
+}
+
+TEST(PageHarvest, TextEndsAtFirstNulByte) {
+    CHarvestSettings s;
+    const std::string page = std::string("<title>seen</title>") + '\0' + "<h1>unseen</h1>";
+    EXPECT_EQ(Harvest("http://x.com/", page, s).m_pageKeywords, (StringList{"seen"}));
+}
+
+TEST(PageHarvest, NextPageReplacesEverything) {
+    CHarvestSettings s;
+    CPageHarvest harvest;
+    harvest.OnPageLoaded(CPageDelivery{"http://a.com/", kPage, false, false}, s);
+    harvest.OnPageLoaded(CPageDelivery{"http://b.com/", "<title>Other</title>", false, false}, s);
+    EXPECT_EQ(harvest.m_strPageUrl, "http://b.com/");
+    EXPECT_EQ(harvest.m_pageKeywords, (StringList{"other"}));
+    EXPECT_TRUE(harvest.m_resultUrls.empty());
+}
+
+}  // namespace
+}  // namespace lze
