@@ -1,0 +1,15 @@
+// Whole-file replacement that a crash cannot leave half written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lze {
+
+// Writes the bytes to a new file in the target's folder, forces them to the disk and renames
+// it over the target, so the target holds either its old or its new content at any moment.
+// An existing target's permissions are kept. Throws CFileError ("Can't open file <path>",
+// "Error writing to file", ...) and removes the temporary file on failure.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace lze

@@ -1,0 +1,18 @@
+// Text files are UTF-8 on disk; inside the program their text is Windows-1251.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lze {
+
+bool IsValidUtf8(std::string_view bytes);
+
+// A valid UTF-8 file (a leading byte order mark dropped) is converted to Windows-1251; any
+// other file is taken as Windows-1251 as it stands, so files of older versions keep working.
+std::string FileTextToWindows1251(std::string_view fileBytes);
+
+// Windows-1251 text as the bytes of a UTF-8 file (no byte order mark).
+std::string Windows1251ToFileText(std::string_view cp1251);
+
+}  // namespace lze
