@@ -1,0 +1,125 @@
+#include "ui/browser_view.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "engine/charset.h"
+#include "ui/app.h"
+#include "ui/browser_page.h"
+
+namespace lze {
+
+namespace {
+
+// A profile without a storage name keeps nothing on disk: no cache, no cookies file.
+QWebEngineProfile* MakeProfile(const CWindowSettings& settings, QObject* parent) {
+    auto* profile = new QWebEngineProfile(parent);
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    QWebEngineSettings* s = profile->settings();
+    // Pages are read, not run: no scripts, no plug-ins; images as the user chose.
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::AutoLoadImages, settings.bIsImagesAllowed);
+    return profile;
+}
+
+}  // namespace
+
+CLumoraZadozidEzerivuveView::CLumoraZadozidEzerivuveView(const CLumoraZadozidEzerivuveApp& app,
+                                                         QWidget* parent)
+    : QWidget(parent),
+      m_pProfile(MakeProfile(app.Settings(), this)),
+      m_pPage(new CBrowserPage(
+          m_pProfile, [&app] { return app.Settings().bIsPopupsAllowed; }, this)),
+      m_pBrowser(new QWebEngineView(this)) {
+    m_pBrowser->setPage(m_pPage);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pBrowser);
+
+    connect(m_pPage, &CBrowserPage::NavigationRequested, this,
+            &CLumoraZadozidEzerivuveView::OnBeforeNavigate);
+    connect(m_pPage, &CBrowserPage::PopupRefused, this, &CLumoraZadozidEzerivuveView::PopupRefused);
+    connect(m_pPage, &QWebEnginePage::loadStarted, this, [this] { m_bBusy = true; });
+    connect(m_pPage, &QWebEnginePage::loadFinished, this, [this] {
+        m_bBusy = false;
+        OnNavigateComplete();
+    });
+}
+
+CLumoraZadozidEzerivuveView::~CLumoraZadozidEzerivuveView() {
+    // Pages (the view's and any pop-up's) must go before their profile.
+    qDeleteAll(findChildren<QWebEngineView*>(Qt::FindDirectChildrenOnly));
+    delete m_pPage;
+    delete m_pProfile;
+}
+
+void CLumoraZadozidEzerivuveView::Navigate(const QString& address) {
+    m_pBrowser->load(QUrl::fromUserInput(address));
+}
+
+void CLumoraZadozidEzerivuveView::NavigateAfterCurrentLoad(const QString& address) {
+    if (!m_bBusy && !m_pBrowser->url().isEmpty()) {
+        Navigate(address);
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        connect(m_pPage, &QWebEnginePage::loadFinished, this, [this, address, connection] {
+            disconnect(*connection);
+            Navigate(address);
+        });
+}
+
+void CLumoraZadozidEzerivuveView::RefreshHarvest() {
+    m_strLastSource.clear();
+    m_pBrowser->load(m_pBrowser->url());
+}
+
+void CLumoraZadozidEzerivuveView::Back() {
+    m_pBrowser->back();
+}
+void CLumoraZadozidEzerivuveView::Forward() {
+    m_pBrowser->forward();
+}
+void CLumoraZadozidEzerivuveView::Stop() {
+    m_pBrowser->stop();
+}
+void CLumoraZadozidEzerivuveView::Refresh() {
+    m_pBrowser->reload();
+}
+
+QUrl CLumoraZadozidEzerivuveView::CurrentUrl() const {
+    return m_pBrowser->url();
+}
+
+void CLumoraZadozidEzerivuveView::OnBeforeNavigate(const QUrl& url) {
+    m_strUrl = url.toString(QUrl::FullyEncoded).toStdString();
+    emit BeforeNavigate(url);
+}
+
+void CLumoraZadozidEzerivuveView::OnNavigateComplete() {
+    // The page is read under the address announced last, as it stands now.
+    QPointer<CLumoraZadozidEzerivuveView> self(this);
+    m_pPage->toHtml([self, url = m_strUrl](const QString& html) {
+        if (self) {
+            self->OnSourceReady(url, html);
+        }
+    });
+}
+
+void CLumoraZadozidEzerivuveView::OnSourceReady(std::string url, const QString& html) {
+    // The browser has decoded the page already; the harvest gets it in its own code page.
+    std::string source = Utf8ToWindows1251(html.toUtf8().toStdString());
+    if (source == m_strLastSource) {
+        return;
+    }
+    m_strLastSource = source;
+    emit PageLoaded(CPageDelivery{std::move(url), std::move(source), true, true});
+}
+
+}  // namespace lze

@@ -1,0 +1,62 @@
+// The browser view: the client area of the main frame. Every page that finishes loading in
+// it goes, address and HTML, to the page harvest; pop-ups and images follow the settings.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "results/page_harvest.h"
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace lze {
+
+class CLumoraZadozidEzerivuveApp;
+class CBrowserPage;
+
+class CLumoraZadozidEzerivuveView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CLumoraZadozidEzerivuveView(const CLumoraZadozidEzerivuveApp& app,
+                                         QWidget* parent = nullptr);
+    ~CLumoraZadozidEzerivuveView() override;
+
+    void Navigate(const QString& address);
+    // Navigates once the page now loading has finished (at once when idle).
+    void NavigateAfterCurrentLoad(const QString& address);
+    // Hands the page on display to the harvest again, even when its HTML is unchanged.
+    void RefreshHarvest();
+    void Back();
+    void Forward();
+    void Stop();
+    void Refresh();
+    bool IsBusy() const { return m_bBusy; }
+    QUrl CurrentUrl() const;
+
+    QWebEngineView* Browser() const { return m_pBrowser; }
+
+    // The address of the latest navigation announced, and the HTML (Windows-1251) last
+    // handed to the harvest after a completed navigation.
+    std::string m_strUrl;
+    std::string m_strLastSource;
+
+  signals:
+    void BeforeNavigate(const QUrl& url);
+    // A completed navigation whose HTML differs from the last one handed on.
+    void PageLoaded(const lze::CPageDelivery& delivery);
+    void PopupRefused();
+
+  private:
+    void OnBeforeNavigate(const QUrl& url);
+    void OnNavigateComplete();
+    void OnSourceReady(std::string url, const QString& html);
+
+    QWebEngineProfile* m_pProfile;
+    CBrowserPage* m_pPage;
+    QWebEngineView* m_pBrowser;
+    bool m_bBusy = false;
+};
+
+}  // namespace lze

@@ -1,0 +1,34 @@
+// The results panel's check list: one row per keyword of the page shown, with its check mark.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QString>
+#include <vector>
+
+#include "engine/text.h"
+
+namespace lze {
+
+class CKeywordListModel : public QAbstractListModel {
+    Q_OBJECT
+  public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // Replaces every row: keywords in the engine's code page, all checked or all unchecked.
+    void SetKeywords(const StringList& keywords, bool checked);
+    void CheckAll();
+
+    bool IsChecked(int row) const { return m_checked.at(static_cast<std::size_t>(row)) != 0; }
+    const QString& Text(int row) const { return m_texts.at(static_cast<std::size_t>(row)); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  private:
+    std::vector<QString> m_texts;
+    std::vector<char> m_checked;
+};
+
+}  // namespace lze
