@@ -63,20 +63,18 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
 }
 
 void CPageHarvest::HarvestSearchResults(const std::string& url, const std::string& page) {
-    // Parsers in this order; each one whose marker occurs in the address runs.
+    if (!IsSearchEngineAddress(url)) {
+        return;
+    }
+    // Parsers in this order; each one whose marker occurs in the address runs, and a later
+    // one's collections replace an earlier one's.
     using Parser = void (*)(std::string, std::int32_t, CResultSlots&);
     static constexpr std::pair<ESearchEngine, Parser> kParsers[] = {
         {ESearchEngine::Google, ParseGooglePage}, {ESearchEngine::Rambler, ParseRamblerPage},
         {ESearchEngine::Yahoo, ParseYahooPage},   {ESearchEngine::Msn, ParseMsnPage},
         {ESearchEngine::Yandex, ParseYandexPage},
     };
-    bool isResultPage = false;
-    for (auto [engine, parser] : kParsers) {
-        isResultPage = isResultPage || Contains(url, SearchEngine(engine).marker);
-    }
-    if (!isResultPage) {
-        return;
-    }
+    static constexpr std::int32_t kSlot = 1;
     m_slots.Clear();
     m_pTopAds = nullptr;
     m_pSideAds = nullptr;
@@ -86,22 +84,27 @@ void CPageHarvest::HarvestSearchResults(const std::string& url, const std::strin
     try {
         for (auto [engine, parser] : kParsers) {
             if (Contains(url, SearchEngine(engine).marker)) {
-                parser(lowered, 1, m_slots);
+                parser(lowered, kSlot, m_slots);
             }
         }
-    } catch (const CInvalidResultPage&) {
-        return;  // a page the parser rejects yields no result addresses
+    } catch (const std::exception&) {
+        // A rejected page yields no result addresses. An earlier engine of the same address
+        // may have stored its collections already; they go too, so the page state is either
+        // a whole parse or none.
+        m_slots.Clear();
+        return;
     }
-    auto slotOne = [](const auto& map) -> decltype(map.begin()->second.get()) {
-        auto it = map.find(1);
+    auto slotEntry = [](const auto& map) -> decltype(map.begin()->second.get()) {
+        auto it = map.find(kSlot);
         return it == map.end() ? nullptr : it->second.get();
     };
-    m_pTopAds = slotOne(m_slots.m_topAds);
-    m_pSideAds = slotOne(m_slots.m_sideAds);
-    m_pOrganic = slotOne(m_slots.m_organic);
-    // An empty address is never fetched, whichever record it comes from.
+    m_pTopAds = slotEntry(m_slots.m_topAds);
+    m_pSideAds = slotEntry(m_slots.m_sideAds);
+    m_pOrganic = slotEntry(m_slots.m_organic);
+    // Only real addresses are fetched: Rambler and Yandex ads carry none, and a record cut
+    // from markup its parser does not know may carry markup instead.
     auto append = [this](std::string address) {
-        if (!address.empty()) {
+        if (IsHarvestableAddress(address)) {
             m_resultUrls.push_back(std::move(address));
         }
     };

@@ -33,6 +33,18 @@ struct CSearchEngineInfo {
 const std::array<CSearchEngineInfo, 5>& SearchEngines();
 const CSearchEngineInfo& SearchEngine(ESearchEngine engine);
 
+// True when the address holds the domain marker of any engine: a result page.
+bool IsSearchEngineAddress(std::string_view url);
+
+// Hosts carried by result-page markers.
+extern const std::string_view kYahooAdRedirectHost;  // Yahoo's ad click-redirect server
+extern const std::string_view kMsnAdClickHost;       // MSN's ad-click server
+extern const std::string_view kYandexCompanyHost;    // Yandex's company-information site
+
+// Total markers in Cyrillic, as the Windows-1251 bytes of the lower-cased page.
+extern const std::string_view kRamblerTotalMarker;
+extern const std::string_view kYandexTotalMarker;
+
 // Result parsers: `page` is the lower-cased page (Windows-1251); success stores the three
 // collections in `slot` of the maps, failure throws CInvalidResultPage.
 void ParseGooglePage(std::string page, std::int32_t slot, CResultSlots& slots);

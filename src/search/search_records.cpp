@@ -13,6 +13,18 @@ std::string CSearchResult::Address() const {
     return address;
 }
 
+bool IsHarvestableAddress(std::string_view address) {
+    if (address.empty()) {
+        return false;
+    }
+    for (char c : address) {
+        if (c == '<' || c == '>' || static_cast<unsigned char>(c) < 0x20) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CResultSlots::Clear() {
     m_topAds.clear();
     m_sideAds.clear();

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lze {
@@ -58,6 +59,10 @@ class CAdvertisements {
 // slot destroys the collection it replaces.
 template <typename Collection>
 using CSlotMap = std::map<std::int32_t, std::unique_ptr<Collection>>;
+
+// Whether a record's address may be harvested: not empty and free of markup and control
+// bytes, which a cut that ran past the end of its record carries.
+bool IsHarvestableAddress(std::string_view address);
 
 // The three slot maps of the results panel.
 struct CResultSlots {

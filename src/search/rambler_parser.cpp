@@ -1,0 +1,42 @@
+#include "engine/file_parser.h"
+#include "search/result_page_frame.h"
+#include "search/search_engines.h"
+
+namespace lze {
+
+namespace {
+
+using P = CFileParser;
+
+constexpr std::size_t kOrganicCap = 10;
+constexpr std::string_view kTopAdBlock = "<div class=\"text\" style=\"font-size:83%\">";
+// Lower-cased like the page: the page writes "R(this, '')".
+constexpr std::string_view kSideAdBlock = "<a class=\"onclick=\"r(this, '')\"";
+
+// Rambler's ad blocks are counted, not read: each one is a record with no text.
+auto AdBlockScanner(std::string_view marker) {
+    return [marker](std::string_view page, std::size_t pos) -> CScanStep<CAdvertisement> {
+        const std::size_t found = P::Find(page, pos, marker);
+        if (found == npos) {
+            return {};
+        }
+        return {found + marker.size(), std::make_unique<CAdvertisement>("", "", "", "", 0)};
+    };
+}
+
+}  // namespace
+
+void ParseRamblerPage(std::string page, std::int32_t slot, CResultSlots& slots) {
+    RequireCheckMarker(page, "<title>rambler:", "Rambler");
+    CParsedPage parsed;
+    std::string cut;
+    const std::int64_t total = CutAfterMarker(page, kRamblerTotalMarker, "</b>", cut)
+                                   ? ReadTotal(std::move(cut), {",", "."})
+                                   : 0;
+    RunScan(page, 0, *parsed.topAds, AdBlockScanner(kTopAdBlock));
+    RunScan(page, 0, *parsed.sideAds, AdBlockScanner(kSideAdBlock));
+    ScanOrganicResults(page, 0, "<div class=\"ttl\">", *parsed.organic, kOrganicCap);
+    StoreInSlot(std::move(parsed), total, slot, slots);
+}
+
+}  // namespace lze

@@ -1,0 +1,97 @@
+// What the five result-page parsers share: the scan loop, the organic result scanner, the
+// cleaning sets, total reading, redirect unwrapping and the storing of the collections.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/text.h"
+#include "search/search_records.h"
+
+namespace lze {
+
+// One step of a scan: where the next step resumes and the record found, or `next == npos`
+// when the scan is over.
+template <typename Record>
+struct CScanStep {
+    std::size_t next = npos;
+    std::unique_ptr<Record> record;
+};
+
+inline constexpr std::size_t kNoCap = std::numeric_limits<std::size_t>::max();
+
+// Calls `scanner(page, pos)` from `pos` and appends every record it yields until it yields
+// none or `cap` records are in. A scanner that does not move forward ends the scan, so a
+// malformed page can never make it loop.
+template <typename Collection, typename Scanner>
+void RunScan(std::string_view page, std::size_t pos, Collection& out, Scanner scanner,
+             std::size_t cap = kNoCap) {
+    std::size_t added = 0;
+    while (pos != npos && added < cap) {
+        auto step = scanner(page, pos);
+        if (step.next == npos || step.next <= pos || !step.record) {
+            return;
+        }
+        out.Add(std::move(step.record));
+        ++added;
+        pos = step.next;
+    }
+}
+
+// The organic result after marker `marker` from `pos`: the address of the first href that
+// follows it, redirects unwrapped.
+CScanStep<CSearchResult> ScanOrganicResult(std::string_view page, std::size_t pos,
+                                           std::string_view marker);
+
+// Scans organic results over the page from `pos`, at most `cap` of them.
+void ScanOrganicResults(std::string_view page, std::size_t pos, std::string_view marker,
+                        CSearchResults& out, std::size_t cap = kNoCap);
+
+// "/url?...&q=<target>&e=..." to <target>. Other links stay as they are; a redirect without
+// "&q=" stays raw, one without "&e=" after the target yields everything after "&q=".
+std::string UnwrapRedirect(std::string_view raw);
+
+enum class ECleaning {
+    FullTitle,      // bold tags, &nbsp;, doubled spaces
+    BoldOnlyTitle,  // bold tags
+    Description1,   // bold tags, <br> to line feed, &nbsp;, doubled spaces
+    Description2,   // as Description1, and "</h3><p>" removed
+    Description3,   // bold tags, <br> to line feed
+};
+void Clean(std::string& text, ECleaning cleaning);
+
+// An ad with the given texts; its absolute address is the visible one when that holds
+// "http://", otherwise "http://" before it.
+std::unique_ptr<CAdvertisement> MakeAd(std::string title, std::string description,
+                                       std::string visibleUrl);
+
+// Removes every `removals` entry in order, then reads a signed decimal number: leading white
+// space, an optional sign, digits up to the first other character. No digits give 0; a number
+// beyond the 64-bit range is held at its limit.
+std::int64_t ReadTotal(std::string text, std::initializer_list<std::string_view> removals);
+
+// The text between `marker` (first found from 0) and the next `end`; false when either is
+// missing. Every engine's total starts this way.
+bool CutAfterMarker(std::string_view page, std::string_view marker, std::string_view end,
+                    std::string& out);
+
+// Throws CInvalidResultPage("Invalid <engine> web page format") when `checkMarker` is absent.
+void RequireCheckMarker(std::string_view page, std::string_view checkMarker,
+                        std::string_view engineName);
+
+// The three collections one parser fills.
+struct CParsedPage {
+    std::unique_ptr<CAdvertisements> topAds = std::make_unique<CAdvertisements>();
+    std::unique_ptr<CAdvertisements> sideAds = std::make_unique<CAdvertisements>();
+    std::unique_ptr<CSearchResults> organic = std::make_unique<CSearchResults>();
+};
+
+// Stores the collections in `slot`, destroying whatever that slot held.
+void StoreInSlot(CParsedPage parsed, std::int64_t total, std::int32_t slot, CResultSlots& slots);
+
+}  // namespace lze

@@ -1,0 +1,48 @@
+#include "engine/file_parser.h"
+#include "search/result_page_frame.h"
+#include "search/search_engines.h"
+
+namespace lze {
+
+namespace {
+
+using P = CFileParser;
+
+constexpr std::size_t kOrganicCap = 10;
+
+// Yandex ads show no address: the record holds their title and text only.
+CScanStep<CAdvertisement> ScanAd(std::string_view page, std::size_t pos) {
+    static constexpr std::string_view kMarker = "<div class=\"ad-market\">";
+    static constexpr std::string_view kTitle = " <div class=\"cat\">";
+    static constexpr std::string_view kText = "target=\"_blank\">";
+    std::string title;
+    std::string description;
+    pos = P::Find(page, pos, kMarker);
+    pos = P::Find(page, pos == npos ? npos : pos + kMarker.size(), kTitle);
+    pos = P::CutBefore(page, pos == npos ? npos : pos + kTitle.size(), "</div>", title);
+    pos = P::Find(page, pos, kText);
+    pos = P::CutBefore(page, pos == npos ? npos : pos + kText.size(), "</div>", description);
+    if (pos == npos) {
+        return {};
+    }
+    Clean(title, ECleaning::BoldOnlyTitle);
+    Clean(description, ECleaning::Description3);
+    return {pos,
+            std::make_unique<CAdvertisement>(std::move(title), std::move(description), "", "", 0)};
+}
+
+}  // namespace
+
+void ParseYandexPage(std::string page, std::int32_t slot, CResultSlots& slots) {
+    RequireCheckMarker(page, "http://" + std::string(kYandexCompanyHost), "Yandex");
+    CParsedPage parsed;
+    std::string cut;
+    const std::int64_t total = CutAfterMarker(page, kYandexTotalMarker, "</b>", cut)
+                                   ? ReadTotal(std::move(cut), {",", "&nbsp;", "."})
+                                   : 0;
+    RunScan(page, 0, *parsed.sideAds, ScanAd);
+    ScanOrganicResults(page, 0, "<a tabindex=", *parsed.organic, kOrganicCap);
+    StoreInSlot(std::move(parsed), total, slot, slots);
+}
+
+}  // namespace lze
