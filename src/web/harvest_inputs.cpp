@@ -1,0 +1,125 @@
+#include "web/harvest_inputs.h"
+
+#include <climits>
+
+#include "engine/charset.h"
+#include "engine/file_parser.h"
+
+namespace lze {
+
+int ParseDepth(std::string_view text) {
+    std::size_t i = 0;
+    auto isBlank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    while (i < text.size() && isBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) {
+            value = static_cast<long long>(INT_MAX) + 1;
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    return static_cast<int>(value);
+}
+
+StringList SplitWebPageList(std::string_view text) {
+    std::string list(text);
+    ReplaceAll(list, ",", "%2C");
+    StringList entries;
+    CFileParser::SplitList(list, entries);
+    return entries;
+}
+
+StringList SplitKeywordList(std::string_view text) {
+    StringList entries;
+    CFileParser::SplitList(text, entries);
+    return entries;
+}
+
+std::optional<ESearchEngine> SearchEngineByName(std::string_view name) {
+    for (const CSearchEngineInfo& info : SearchEngines()) {
+        if (info.marker == LowerCase(name)) {
+            return info.engine;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+bool IsPlainHost(std::string_view host) {
+    if (host.empty()) {
+        return false;
+    }
+    for (char c : host) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+                        c == '_' || c == ':' || c == '[' || c == ']';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SearchHost(ESearchEngine engine, std::string_view host, bool* fellBack) {
+    const CSearchEngineInfo& info = SearchEngine(engine);
+    // Host names are case-insensitive; the marker test is a plain substring test.
+    std::string lowered = LowerCase(host);
+    const bool usable = IsPlainHost(lowered) && Contains(lowered, info.marker);
+    if (fellBack != nullptr) {
+        *fellBack = !usable;
+    }
+    return usable ? lowered : std::string(info.defaultHost);
+}
+
+std::string SearchPrefix(ESearchEngine engine, std::string_view host) {
+    const CSearchEngineInfo& info = SearchEngine(engine);
+    std::string prefix = "http://";
+    prefix.append(SearchHost(engine, host)).append(info.path).append("?").append(info.queryPrefix);
+    return prefix;
+}
+
+std::string EncodeSearchPhrase(std::string_view phrase) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::string utf8 = Windows1251ToUtf8(phrase);
+    std::string out;
+    out.reserve(utf8.size() * 3);
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                                c == '~';
+        if (unreserved) {
+            out.push_back(ch);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+std::string SearchWireAddress(std::string_view prefix, std::string_view phrase) {
+    std::string address(prefix);
+    address.append(EncodeSearchPhrase(phrase));
+    return address;
+}
+
+}  // namespace lze

@@ -1,0 +1,119 @@
+// The driver of one harvest run, from its first page to its last. It holds the run's forest
+// of pages (page mode) or its search phrases (search mode), asks its owner to fetch one page
+// at a time, and is told when a page has been processed. It never touches threads or
+// windows: the progress dialog and the command line both drive it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/text.h"
+#include "web/xurl.h"
+
+namespace lze {
+
+// On-screen texts pass through this lookup (UTF-8 in, UTF-8 out).
+using TranslateFn = std::function<std::string(std::string_view)>;
+
+struct CRunSettings {
+    int iHarvestingLevel = 0;
+    // At most this many pages of one site (host without "www.") per run; below 1, no limit.
+    int iMaxNumberOfProcessedUrlsPerSite = 100;
+};
+
+enum class ERunResult { Running, Finished, Stopped };
+
+class IHarvestRunOwner {
+  public:
+    virtual ~IHarvestRunOwner() = default;
+    // Fetch and process one page, then report it with OnPageProcessed and the same number.
+    // The address is the one to put on the wire.
+    virtual void StartFetch(std::int64_t fetchNumber, const std::string& address) = 0;
+    virtual void OnRunEnded(ERunResult /*result*/) {}
+    virtual void OnLogChanged() {}
+    virtual void OnProgressChanged() {}
+};
+
+class CHarvestRun {
+  public:
+    CHarvestRun(IHarvestRunOwner& owner, CRunSettings settings, TranslateFn translate = {});
+    CHarvestRun(const CHarvestRun&) = delete;
+    CHarvestRun& operator=(const CHarvestRun&) = delete;
+
+    // Filled before Start.
+    void AddRoot(const std::string& address);
+    void AddQuery(const std::string& phrase);
+    // Search mode: the phrase is appended to it (as typed in the log, encoded on the wire).
+    std::string m_strSearchPrefix;
+
+    // The first page or phrase goes out; with nothing to do the run ends at once.
+    void Start();
+    // A page has been processed. Results whose number is not the page being fetched (a late
+    // result of a skipped page, a page of the browser) are ignored; returns whether it
+    // moved the run. Addresses and keywords are Windows-1251.
+    bool OnPageProcessed(std::int64_t fetchNumber, const std::string& address,
+                         const StringList& keywords, const StringList& links);
+    void OnSkipUrl();
+    void Stop();
+
+    CXUrl* FindPendingPage(std::string_view address);
+    CXUrl* NextPendingPage();
+    void AddLink(CXUrl& parent, const std::string& address);
+
+    // Keywords of every visited page, ascending byte order, each once.
+    void GetHarvestedKeywords(StringList& out) const;
+
+    ERunResult Result() const { return m_result; }
+    bool IsRunning() const { return m_result == ERunResult::Running && m_bStarted; }
+    // The whole log, UTF-8, lines ending in CR LF.
+    const std::string& Log() const { return m_strLog; }
+    int ProgressRange() const { return static_cast<int>(m_roots.size()); }
+    int ProgressPosition() const { return m_nProgress; }
+    const std::vector<std::unique_ptr<CXUrl>>& Roots() const { return m_roots; }
+
+  private:
+    bool Contains(std::string_view address) const;
+    bool SiteHasRoom(const std::string& address) const;
+    void Track(const std::string& address);
+    void Untrack(const std::string& address);
+
+    void OpenPageLine(const std::string& address);
+    void OpenPhraseLine(std::string_view lead, const std::string& phrase);
+    void CloseFinishedLine(std::size_t keywordCount);
+    void Append(std::string_view text);
+    std::string Tr(std::string_view text) const;
+    void UpdateProgress();
+
+    void FetchPage(CXUrl& node);
+    void FetchNextPhrase(std::string_view lead);
+    void FileSearchResults(const StringList& links);
+    void End(ERunResult result);
+
+    IHarvestRunOwner& m_owner;
+    CRunSettings m_settings;
+    TranslateFn m_translate;
+
+    std::vector<std::unique_ptr<CXUrl>> m_roots;
+    StringList m_queries;
+    std::string m_strLog;
+    int m_nProgress = 0;
+
+    bool m_bStarted = false;
+    ERunResult m_result = ERunResult::Running;
+    std::int64_t m_nFetchNumber = 0;
+    // The page being fetched, or null while a search page is being fetched.
+    CXUrl* m_pCurrent = nullptr;
+
+    // Every address in the forest (a node may share its address with another after a
+    // redirect), so the duplicate test does not walk the whole forest per link.
+    std::unordered_map<std::string, int> m_addresses;
+    std::map<std::string, int> m_pagesPerSite;
+};
+
+}  // namespace lze
