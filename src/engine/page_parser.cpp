@@ -1,16 +1,18 @@
 // The page parser: tag phrases, links and the body word list of one page.
 #include "engine/file_parser.h"
+#include "engine/tag_scanner.h"
 
 namespace lze {
 
 void CFileParser::ExtractMetaKeywords(std::string_view page, StringList& out) {
     const std::string text = LowerCase(page);
+    CTagScanner scanner(text);
     std::string tagName;
     StringList names;
     StringList values;
     std::size_t pos = text.find("<meta");
     while (pos != std::string::npos) {
-        std::size_t after = ParseTag(text, pos, tagName, names, values);
+        std::size_t after = scanner.ParseTag(pos, tagName, names, values);
         if (after == npos || tagName != "meta") {
             pos = text.find("<meta", pos + 1);
             continue;
@@ -26,12 +28,13 @@ void CFileParser::ExtractMetaKeywords(std::string_view page, StringList& out) {
 
 void CFileParser::ExtractImageAlts(std::string_view page, StringList& out) {
     const std::string text = LowerCase(page);
+    CTagScanner scanner(text);
     std::string tagName;
     StringList names;
     StringList values;
     std::size_t pos = text.find("<img");
     while (pos != std::string::npos) {
-        std::size_t after = ParseTag(text, pos, tagName, names, values);
+        std::size_t after = scanner.ParseTag(pos, tagName, names, values);
         if (after == npos || tagName != "img") {
             pos = text.find("<img", pos + 1);
             continue;
@@ -65,12 +68,13 @@ void CFileParser::ExtractTagText(std::string_view page, StringList& out, std::st
 
 void CFileParser::ExtractTitleAttributes(std::string_view page, StringList& out) {
     const std::string text = LowerCase(page);
+    CTagScanner scanner(text);
     std::string tagName;
     StringList names;
     StringList values;
     std::size_t pos = text.find('<');
     while (pos != std::string::npos) {
-        std::size_t after = ParseTag(text, pos, tagName, names, values);
+        std::size_t after = scanner.ParseTag(pos, tagName, names, values);
         if (after == npos) {
             pos = text.find('<', pos + 1);
             continue;
@@ -86,12 +90,13 @@ void CFileParser::ExtractTitleAttributes(std::string_view page, StringList& out)
 void CFileParser::ExtractLinks(std::string_view page, std::string_view host,
                                std::string_view pageUrl, StringList& out) {
     out.clear();
+    CTagScanner scanner(page);
     std::string tagName;
     StringList names;
     StringList values;
     std::size_t pos = page.find('<');
     while (pos != std::string_view::npos) {
-        std::size_t after = ParseTag(page, pos, tagName, names, values);
+        std::size_t after = scanner.ParseTag(pos, tagName, names, values);
         if (after == npos) {
             pos = page.find('<', pos + 1);
             continue;

@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "engine/file_parser.h"
+#include "engine/tag_scanner.h"
 
 namespace lze {
 
@@ -21,12 +22,6 @@ bool EndsName(std::string_view text, std::size_t pos) {
            AtComment(text, pos);
 }
 
-// Advances over white space and comments when there are any.
-std::size_t SkipOptional(std::string_view text, std::size_t pos) {
-    std::size_t skipped = CFileParser::SkipSpaceAndComments(text, pos);
-    return skipped == npos ? pos : skipped;
-}
-
 }  // namespace
 
 std::size_t CFileParser::ReadName(std::string_view text, std::size_t pos, std::string& name) {
@@ -41,23 +36,55 @@ std::size_t CFileParser::ReadName(std::string_view text, std::size_t pos, std::s
     return end;
 }
 
-std::size_t CFileParser::ReadAttribute(std::string_view text, std::size_t pos, StringList* names,
-                                       StringList* values) {
+std::size_t CTagScanner::FindFrom(CMemo& memo, std::string_view marker, std::size_t pos) {
+    if (memo.from != npos && memo.from <= pos && (memo.found == npos || memo.found >= pos)) {
+        return memo.found;
+    }
+    memo.from = pos;
+    memo.found = m_text.find(marker, pos);
+    return memo.found;
+}
+
+std::size_t CTagScanner::SkipSpaceAndComments(std::size_t pos) {
+    if (pos == npos || pos >= m_text.size() || (!IsWhite(m_text[pos]) && !AtComment(m_text, pos))) {
+        return npos;
+    }
+    while (pos < m_text.size()) {
+        if (IsWhite(m_text[pos])) {
+            ++pos;
+        } else if (AtComment(m_text, pos)) {
+            std::size_t end = FindFrom(m_commentEnd, "-->", pos + 4);
+            pos = end == npos ? m_text.size() : end + 3;
+        } else {
+            break;
+        }
+    }
+    return pos;
+}
+
+std::size_t CTagScanner::SkipOptional(std::size_t pos) {
+    std::size_t skipped = SkipSpaceAndComments(pos);
+    return skipped == npos ? pos : skipped;
+}
+
+std::size_t CTagScanner::ReadAttribute(std::size_t pos, StringList* names, StringList* values) {
+    const std::string_view text = m_text;
     std::string name;
-    pos = ReadName(text, pos, name);
+    pos = CFileParser::ReadName(text, pos, name);
     if (pos == npos) {
         return npos;
     }
-    pos = SkipOptional(text, pos);
+    pos = SkipOptional(pos);
     if (pos >= text.size() || text[pos] != '=') {
         return npos;
     }
-    pos = SkipOptional(text, pos + 1);
+    pos = SkipOptional(pos + 1);
     std::string value;
     if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
         const char quote = text[pos];
-        std::size_t end = text.find(quote, pos + 1);
-        if (end == std::string_view::npos) {
+        std::size_t end = FindFrom(quote == '"' ? m_doubleQuote : m_singleQuote,
+                                   std::string_view(&quote, 1), pos + 1);
+        if (end == npos) {
             value.assign(text.substr(pos + 1));
             pos = text.size();
         } else {
@@ -65,8 +92,8 @@ std::size_t CFileParser::ReadAttribute(std::string_view text, std::size_t pos, S
             pos = end + 1;
         }
     } else if (pos < text.size()) {
-        std::size_t end = text.find(' ', pos);
-        if (end == std::string_view::npos) {
+        std::size_t end = FindFrom(m_space, " ", pos);
+        if (end == npos) {
             value.assign(text.substr(pos));
             pos = text.size();
         } else {
@@ -81,29 +108,30 @@ std::size_t CFileParser::ReadAttribute(std::string_view text, std::size_t pos, S
     return pos;
 }
 
-std::size_t CFileParser::ParseTag(std::string_view text, std::size_t pos, std::string& tagName,
-                                  StringList& names, StringList& values) {
+std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName, StringList& names,
+                                  StringList& values) {
+    const std::string_view text = m_text;
     names.clear();
     values.clear();
     tagName.clear();
     if (pos == npos || pos >= text.size() || text[pos] != '<') {
         return npos;
     }
-    pos = SkipOptional(text, pos + 1);
-    pos = ReadName(text, pos, tagName);
+    pos = SkipOptional(pos + 1);
+    pos = CFileParser::ReadName(text, pos, tagName);
     if (pos == npos) {
         return npos;
     }
-    pos = SkipSpaceAndComments(text, pos);
+    pos = SkipSpaceAndComments(pos);
     if (pos == npos) {
         return npos;  // a tag without attributes does not parse
     }
     for (;;) {
-        pos = ReadAttribute(text, pos, &names, &values);
+        pos = ReadAttribute(pos, &names, &values);
         if (pos == npos) {
             return npos;
         }
-        pos = SkipOptional(text, pos);
+        pos = SkipOptional(pos);
         if (pos < text.size() && text[pos] == '/') {
             ++pos;
         }
@@ -114,6 +142,16 @@ std::size_t CFileParser::ParseTag(std::string_view text, std::size_t pos, std::s
             return pos + 1;
         }
     }
+}
+
+std::size_t CFileParser::ReadAttribute(std::string_view text, std::size_t pos, StringList* names,
+                                       StringList* values) {
+    return CTagScanner(text).ReadAttribute(pos, names, values);
+}
+
+std::size_t CFileParser::ParseTag(std::string_view text, std::size_t pos, std::string& tagName,
+                                  StringList& names, StringList& values) {
+    return CTagScanner(text).ParseTag(pos, tagName, names, values);
 }
 
 std::string CFileParser::LookupAttribute(const StringList& names, const StringList& values,
