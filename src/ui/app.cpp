@@ -1,23 +1,35 @@
 #include "ui/app.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 
+#include "app/ini_profile_store.h"
+#include "app/start_up.h"
 #include "ui/browser_view.h"
 #include "ui/main_frame.h"
 
 namespace lze {
 
-CLumoraZadozidEzerivuveApp::CLumoraZadozidEzerivuveApp() = default;
+CLumoraZadozidEzerivuveApp::CLumoraZadozidEzerivuveApp()
+    : CLumoraZadozidEzerivuveApp(std::make_unique<CIniProfileStore>(), {}) {}
+
+CLumoraZadozidEzerivuveApp::CLumoraZadozidEzerivuveApp(std::unique_ptr<IProfileStore> store,
+                                                       std::string dataFolder)
+    : m_showError([](const QString& message) { QMessageBox::critical(nullptr, message, message); }),
+      m_pStore(std::move(store)),
+      m_wordLists(*m_pStore, std::move(dataFolder)) {}
+
 CLumoraZadozidEzerivuveApp::~CLumoraZadozidEzerivuveApp() = default;
 
 bool CLumoraZadozidEzerivuveApp::InitInstance(const QStringList& arguments) {
-    // The profile lives under the application title.
-    QCoreApplication::setOrganizationName(QString::fromLatin1(kTitle));
     QCoreApplication::setApplicationName(QString::fromLatin1(kTitle));
 
     // Language, word lists and settings come before any window, so that every text the
-    // windows show is already in the chosen language.
-    m_settings = CWindowSettingsStore::Load();
+    // windows show (a word list error included) is already in the chosen language.
+    for (const std::string& message :
+         LoadApplicationState(*m_pStore, m_wordLists, m_dictionary, m_settings)) {
+        m_showError(QString::fromStdString(message));
+    }
 
     // Creating the frame creates its bars, the results panel and the browser view, whose
     // first navigation opens the start page.
@@ -37,22 +49,7 @@ bool CLumoraZadozidEzerivuveApp::InitInstance(const QStringList& arguments) {
 }
 
 QString CLumoraZadozidEzerivuveApp::Translate(const char* english) const {
-    return QString::fromUtf8(english);
-}
-
-void CLumoraZadozidEzerivuveApp::SetHarvestingLevel(int level) {
-    m_settings.iHarvestingLevel = level;
-    CWindowSettingsStore::WriteInt("iHarvestingLevel", level);
-}
-
-void CLumoraZadozidEzerivuveApp::SetPopupsAllowed(bool allowed) {
-    m_settings.bIsPopupsAllowed = allowed;
-    CWindowSettingsStore::WriteInt("bIsPopupsAllowed", allowed ? 1 : 0);
-}
-
-void CLumoraZadozidEzerivuveApp::SetKeywordsCheckedByDefault(bool checked) {
-    m_settings.bAreKeywordsCheckedByDefault = checked;
-    CWindowSettingsStore::WriteInt("bAreKeywordsCheckedByDefault", checked ? 1 : 0);
+    return QString::fromStdString(m_dictionary.Translate(english));
 }
 
 QString CLumoraZadozidEzerivuveApp::StartPageAddress() {

@@ -1,12 +1,18 @@
-// The application object: the single root of the window program. It owns the settings
-// record, the word lists and the interface language, and brings the window up in a fixed order.
+// The application object: the single root of the window program. It owns the profile store,
+// the settings record, the word lists and the interface language, and brings the window up in
+// a fixed order.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
-#include "ui/app_settings.h"
+#include "app/language_dictionary.h"
+#include "app/profile_store.h"
+#include "app/settings_fields.h"
+#include "app/settings_record.h"
+#include "app/word_lists.h"
 
 namespace lze {
 
@@ -14,12 +20,14 @@ class CMainFrame;
 
 class CLumoraZadozidEzerivuveApp {
   public:
+    // The per-user profile (user_folders.h) and its data folder.
     CLumoraZadozidEzerivuveApp();
+    CLumoraZadozidEzerivuveApp(std::unique_ptr<IProfileStore> store, std::string dataFolder);
     ~CLumoraZadozidEzerivuveApp();
     CLumoraZadozidEzerivuveApp(const CLumoraZadozidEzerivuveApp&) = delete;
     CLumoraZadozidEzerivuveApp& operator=(const CLumoraZadozidEzerivuveApp&) = delete;
 
-    // Start-up: profile, language, word lists, settings, frame and view (which opens the
+    // Start-up: language, word lists, settings, then the frame and view (which opens the
     // start page), then the first argument that is not an option as "http://" + argument.
     // `arguments` excludes the program name. Returns false when the program should end.
     bool InitInstance(const QStringList& arguments);
@@ -27,14 +35,19 @@ class CLumoraZadozidEzerivuveApp {
     // Every fixed on-screen text passes through here.
     QString Translate(const char* english) const;
 
-    // Readers take the record as it stands; writers go through the Set functions, which
-    // write the key at once.
-    const CWindowSettings& Settings() const { return m_settings; }
-    void SetHarvestingLevel(int level);
-    void SetPopupsAllowed(bool allowed);
-    void SetKeywordsCheckedByDefault(bool checked);
+    // Readers take the record as it stands; writers go through Set, which writes the key at once.
+    const CSettingsRecord& Settings() const { return m_settings; }
+    template <typename Field, typename Value>
+    void Set(Field field, Value value) {
+        SetSetting(*m_pStore, m_settings, field, value);
+    }
 
+    const StringList& StopWords() const { return m_settings.m_stopWords; }
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+
+    // Start-up errors (a stop word file that cannot be read) are shown here; an error box by
+    // default.
+    std::function<void(const QString&)> m_showError;
 
     // The page that ships with the program; the window opens it first.
     static QString StartPageAddress();
@@ -44,7 +57,10 @@ class CLumoraZadozidEzerivuveApp {
     static constexpr const char* kTitle = "Lumora Zadozid Ezerivuve";
 
   private:
-    CWindowSettings m_settings;
+    std::unique_ptr<IProfileStore> m_pStore;
+    CLanguageDictionary m_dictionary;
+    CWordLists m_wordLists;
+    CSettingsRecord m_settings;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };
 

@@ -15,7 +15,7 @@ namespace lze {
 namespace {
 
 // A profile without a storage name keeps nothing on disk: no cache, no cookies file.
-QWebEngineProfile* MakeProfile(const CWindowSettings& settings, QObject* parent) {
+QWebEngineProfile* MakeProfile(const CSettingsRecord& settings, QObject* parent) {
     auto* profile = new QWebEngineProfile(parent);
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     QWebEngineSettings* s = profile->settings();

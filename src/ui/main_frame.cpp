@@ -70,7 +70,7 @@ QString CMainFrame::PageRankText() const {
 
 void CMainFrame::OnGo() {
     const int depth = m_pHarvestBar->Depth();
-    m_app.SetHarvestingLevel(depth);
+    m_app.Set(&CSettingsRecord::iHarvestingLevel, depth);
     const QString address = m_pHarvestBar->AddressCombo().Address();
     m_pHarvestBar->AddressCombo().Remember(address);
     // A depth above 0 starts a site harvest run once runs exist; until then it browses.
