@@ -8,6 +8,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/commands.h"
+#include "cli/run_commands.h"
 
 namespace {
 
@@ -20,6 +21,10 @@ using Command = std::function<int(const std::vector<std::string>&)>;
 const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
         {"harvest", lze::cli::RunHarvestCommand},
+        {"pages", lze::cli::RunPagesCommand},
+        {"crawl", lze::cli::RunCrawlCommand},
+        {"search", lze::cli::RunSearchCommand},
+        {"pagerank", lze::cli::RunPageRankCommand},
     };
     return commands;
 }
@@ -30,6 +35,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::fputs(kUsage, args.empty() ? stderr : stdout);
+        std::fputs(lze::cli::kRunCommandsUsage, args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
     auto command = Commands().find(args[0]);

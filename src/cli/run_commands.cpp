@@ -1,0 +1,265 @@
+// `lze pages`, `lze crawl` and `lze search`: one harvest run each, driven as the progress
+// dialog drives it, printing the run's keywords at the end (also after Ctrl-C).
+#include "cli/run_commands.h"
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/settings_fields.h"
+#include "cli/cli_options.h"
+#include "cli/run_settings.h"
+#include "engine/charset.h"
+#include "web/fetch/page_rank.h"
+#include "web/harvest_inputs.h"
+#include "web/http_page_fetch.h"
+#include "web/run_loop.h"
+
+namespace lze::cli {
+
+const char* const kRunCommandsUsage =
+    "       lze pages [URL...] [--from FILE] [RUN OPTIONS]\n"
+    "       lze crawl URL [--depth N] [RUN OPTIONS]\n"
+    "       lze search google|yahoo|msn|rambler|yandex PHRASE... [--depth N] [RUN OPTIONS]\n"
+    "       lze pagerank URL [--dry-run] [--profile FILE] [--set KEY=VALUE]...\n"
+    "  RUN OPTIONS: [--depth N] [--delay SECONDS] [--autosave FILE] [--record-urls|\n"
+    "               --no-record-urls] [--log] [--profile FILE] [--data-dir DIR]\n"
+    "               [--set KEY=VALUE]... [--format text|json]\n";
+
+namespace {
+
+std::atomic<bool> g_stopRequested{false};
+
+extern "C" void OnInterrupt(int) {
+    g_stopRequested.store(true);
+}
+
+// Ctrl-C stops the run as the Stop button does; a second one ends the program at once.
+void CatchInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+struct CRunOptions {
+    CCommonOptions common;
+    std::vector<std::string> positional;  // as given (UTF-8)
+    std::optional<std::string> from;
+    std::optional<std::string> depth;
+    double delaySeconds = 1.0;
+    std::optional<std::string> autosave;
+    std::optional<bool> recordUrls;
+    bool log = false;
+};
+
+double ParseDelay(const std::string& text) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(seconds) ||
+        seconds < 0 || seconds > 86400) {
+        throw CUsageError("--delay takes a number of seconds from 0 to 86400, not '" + text + "'");
+    }
+    return seconds;
+}
+
+CRunOptions ParseRunOptions(const std::vector<std::string>& args, bool allowFrom) {
+    CRunOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (ParseCommonOption(args, i, options.common)) {
+            continue;
+        }
+        if (arg == "--from" && allowFrom) {
+            options.from = TakeValue(args, i);
+        } else if (arg == "--depth") {
+            options.depth = TakeValue(args, i);
+        } else if (arg == "--delay") {
+            options.delaySeconds = ParseDelay(TakeValue(args, i));
+        } else if (arg == "--autosave") {
+            options.autosave = TakeValue(args, i);
+        } else if (arg == "--record-urls") {
+            options.recordUrls = true;
+        } else if (arg == "--no-record-urls") {
+            options.recordUrls = false;
+        } else if (arg == "--log") {
+            options.log = true;
+        } else if (arg == "--") {
+            options.positional.insert(options.positional.end(), args.begin() + i + 1, args.end());
+            break;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw CUsageError("unknown option " + arg);
+        } else {
+            options.positional.push_back(arg);
+        }
+    }
+    return options;
+}
+
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw CUsageError("cannot read " + path);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void PrintKeywords(const StringList& keywords, ERunResult result, EOutputFormat format) {
+    if (format == EOutputFormat::Json) {
+        std::string out = "{\"stopped\":";
+        out += result == ERunResult::Stopped ? "true" : "false";
+        out += ",\"keywords\":[";
+        for (std::size_t i = 0; i < keywords.size(); ++i) {
+            out += (i ? "," : "") + JsonString(Windows1251ToUtf8(keywords[i]));
+        }
+        out += "]}\n";
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return;
+    }
+    for (const std::string& keyword : keywords) {
+        PrintLine(keyword);
+    }
+}
+
+// What a command puts into the run before it starts.
+using FillRun = std::function<void(CHarvestRun& run, const CRunEnvironment& environment)>;
+
+int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
+    const std::unique_ptr<CRunEnvironment> environment = LoadRunEnvironment(options.common);
+    CSettingsRecord& record = environment->record;
+    if (options.depth) {
+        record.iHarvestingLevel = ParseDepth(*options.depth);
+    }
+    if (options.recordUrls) {
+        record.bSaveURLToAutoSaveFile = *options.recordUrls;
+    }
+
+    g_stopRequested.store(false);
+    CatchInterrupt();
+    CFetchOptions fetchOptions;
+    fetchOptions.cancel = &g_stopRequested;
+
+    std::optional<CAutosaveFile> autosave;
+    CRunLoopOptions loopOptions;
+    loopOptions.delay = std::chrono::milliseconds(std::llround(options.delaySeconds * 1000));
+    loopOptions.stop = &g_stopRequested;
+    if (options.autosave) {
+        autosave.emplace(*options.autosave);
+        loopOptions.autosave = &*autosave;
+        loopOptions.recordUrls = record.bSaveURLToAutoSaveFile;
+        loopOptions.rankOf = [host = record.sPageRankHost, fetchOptions](const std::string& url) {
+            return GetPageRank(url, true, host, fetchOptions);
+        };
+        loopOptions.onAutosaveFailure = [](const std::string& message) {
+            std::fprintf(stderr, "lze: warning: autosave failed, the run goes on: %s\n",
+                         message.c_str());
+        };
+    }
+    bool logEndsLine = true;
+    if (options.log) {
+        loopOptions.onLog = [&logEndsLine](std::string_view piece) {
+            std::fwrite(piece.data(), 1, piece.size(), stderr);
+            std::fflush(stderr);
+            logEndsLine = piece.empty() ? logEndsLine : piece.back() == '\n';
+        };
+    }
+
+    const CLanguageDictionary& language = environment->language;
+    CRunLoop loop(record,
+                  CRunSettings{record.iHarvestingLevel, record.iMaxNumberOfProcessedUrlsPerSite},
+                  HttpPageFetch(fetchOptions), loopOptions,
+                  [&language](std::string_view text) { return language.Translate(text); });
+    fill(loop.Run(), *environment);
+    const ERunResult result = loop.Execute();
+    if (!logEndsLine) {
+        std::fputc('\n', stderr);
+    }
+
+    StringList keywords;
+    loop.Run().GetHarvestedKeywords(keywords);
+    PrintKeywords(keywords, result, options.common.format);
+    std::fflush(stdout);
+    return g_stopRequested.load() ? 130 : 0;
+}
+
+std::string ToEngineText(const std::string& utf8) {
+    return Utf8ToWindows1251(utf8);
+}
+
+}  // namespace
+
+int RunPagesCommand(const std::vector<std::string>& args) {
+    const CRunOptions options = ParseRunOptions(args, true);
+    // The list is read as the entry dialog's text: one address per line.
+    std::string list;
+    for (const std::string& url : options.positional) {
+        list.append(url).append("\n");
+    }
+    if (options.from) {
+        list.append(ReadTextFile(*options.from));
+    }
+    const StringList addresses = SplitWebPageList(ToEngineText(list));
+    return ExecuteRun(options, [&addresses](CHarvestRun& run, const CRunEnvironment&) {
+        for (const std::string& address : addresses) {
+            run.AddRoot(address);
+        }
+    });
+}
+
+int RunCrawlCommand(const std::vector<std::string>& args) {
+    const CRunOptions options = ParseRunOptions(args, false);
+    if (options.positional.size() != 1) {
+        throw CUsageError("crawl takes one address");
+    }
+    // The harvest bar's address is used as typed.
+    const std::string address = ToEngineText(options.positional[0]);
+    return ExecuteRun(
+        options, [&address](CHarvestRun& run, const CRunEnvironment&) { run.AddRoot(address); });
+}
+
+int RunSearchCommand(const std::vector<std::string>& args) {
+    const CRunOptions options = ParseRunOptions(args, false);
+    if (options.positional.empty()) {
+        throw CUsageError("search takes an engine (google, yahoo, msn, rambler, yandex)");
+    }
+    const std::optional<ESearchEngine> engine = SearchEngineByName(options.positional[0]);
+    if (!engine) {
+        throw CUsageError("unknown search engine '" + options.positional[0] +
+                          "' (google, yahoo, msn, rambler, yandex)");
+    }
+    // Each argument is read as the entry dialog's text, so "a, b" gives two phrases.
+    StringList phrases;
+    for (std::size_t i = 1; i < options.positional.size(); ++i) {
+        for (std::string& phrase : SplitKeywordList(ToEngineText(options.positional[i]))) {
+            phrases.push_back(std::move(phrase));
+        }
+    }
+    return ExecuteRun(options, [&](CHarvestRun& run, const CRunEnvironment& environment) {
+        const CSearchEngineInfo& info = SearchEngine(*engine);
+        std::string host;
+        if (const CSettingField* field = FindSettingField(info.settingsKey)) {
+            if (auto* member = std::get_if<StringField>(&field->field)) {
+                host = environment.record.*(*member);
+            }
+        }
+        bool fellBack = false;
+        const std::string usable = SearchHost(*engine, host, &fellBack);
+        if (fellBack && !host.empty()) {
+            std::fprintf(stderr,
+                         "lze: warning: %s '%s' does not name a %s host; searching %s instead\n",
+                         std::string(info.settingsKey).c_str(), host.c_str(),
+                         std::string(info.name).c_str(), usable.c_str());
+        }
+        run.m_strSearchPrefix = SearchPrefix(*engine, usable);
+        for (const std::string& phrase : phrases) {
+            run.AddQuery(phrase);
+        }
+    });
+}
+
+}  // namespace lze::cli

@@ -1,0 +1,18 @@
+#include "web/http_page_fetch.h"
+
+#include "web/fetch/load_url.h"
+
+namespace lze {
+
+PageFetchFn HttpPageFetch(CFetchOptions options) {
+    return [options = std::move(options)](const std::string& wireAddress) {
+        std::string address = wireAddress;
+        CFetchResult result = FetchUrl(address, options);
+        CFetchedPage page;
+        page.address = result.finalUrl.empty() ? address : result.finalUrl;
+        page.body = std::move(result.body);
+        return page;
+    };
+}
+
+}  // namespace lze

@@ -1,0 +1,89 @@
+#include "web/run_loop.h"
+
+#include <thread>
+
+#include "results/page_harvest.h"
+
+namespace lze {
+
+CRunLoop::CRunLoop(const CHarvestSettings& harvestSettings, CRunSettings runSettings,
+                   PageFetchFn fetch, CRunLoopOptions options, TranslateFn translate)
+    : m_harvestSettings(harvestSettings),
+      m_fetch(std::move(fetch)),
+      m_options(std::move(options)),
+      m_run(*this, runSettings, std::move(translate)) {}
+
+void CRunLoop::StartFetch(std::int64_t fetchNumber, const std::string& address) {
+    m_pending = CPendingFetch{fetchNumber, address};
+}
+
+void CRunLoop::OnLogChanged() {
+    const std::string& log = m_run.Log();
+    if (m_options.onLog && log.size() > m_logShown) {
+        m_options.onLog(std::string_view(log).substr(m_logShown));
+    }
+    m_logShown = log.size();
+}
+
+bool CRunLoop::StopRequested() const {
+    return m_options.stop != nullptr && m_options.stop->load();
+}
+
+void CRunLoop::Pause() {
+    // In short steps, so that a stop does not wait out the whole pause.
+    const auto end = std::chrono::steady_clock::now() + m_options.delay;
+    while (!StopRequested()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end) {
+            return;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            end - now, std::chrono::milliseconds(20)));
+    }
+}
+
+void CRunLoop::Autosave(const std::string& url, const StringList& keywords) {
+    const std::string rank =
+        m_options.recordUrls ? (m_options.rankOf ? m_options.rankOf(url) : "0") : std::string();
+    const CAutosaveResult result = m_options.autosave->Append(
+        AutosaveRecord(m_options.recordUrls, url, rank, keywords, nullptr));
+    if (result.status == EAutosaveStatus::Failed && m_options.onAutosaveFailure) {
+        m_options.onAutosaveFailure(result.message);
+    }
+}
+
+ERunResult CRunLoop::Execute() {
+    m_run.Start();
+    while (m_run.IsRunning() && m_pending) {
+        const CPendingFetch fetch = *m_pending;
+        m_pending.reset();
+        if (StopRequested()) {
+            break;
+        }
+        CFetchedPage page = m_fetch(fetch.address);
+        if (StopRequested()) {
+            break;
+        }
+        if (page.address.empty()) {
+            page.address = fetch.address;
+        }
+        CPageHarvest harvest;
+        harvest.OnPageLoaded(CPageDelivery{page.address, std::move(page.body), false, false},
+                             m_harvestSettings);
+        if (m_options.autosave != nullptr) {
+            Autosave(harvest.m_strPageUrl, harvest.m_pageKeywords);
+        }
+        Pause();
+        if (StopRequested()) {
+            break;
+        }
+        m_run.OnPageProcessed(fetch.number, harvest.m_strPageUrl, harvest.m_pageKeywords,
+                              harvest.m_resultUrls);
+    }
+    if (m_run.IsRunning()) {
+        m_run.Stop();
+    }
+    return m_run.Result();
+}
+
+}  // namespace lze

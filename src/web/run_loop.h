@@ -1,0 +1,75 @@
+// A harvest run driven on the calling thread: fetch a page, pass it through the page
+// harvest, autosave it, wait the run's pace, hand it to the driver; until the run ends or the
+// stop flag is raised. The command line runs this; tests run it against local servers.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/harvest_settings.h"
+#include "results/autosave.h"
+#include "web/harvest_run.h"
+
+namespace lze {
+
+struct CFetchedPage {
+    std::string address;  // the address the body came from (scheme added, redirects followed)
+    std::string body;     // empty when the page could not be had
+};
+
+// Fetches one page; `address` is the wire address the driver asked for.
+using PageFetchFn = std::function<CFetchedPage(const std::string& address)>;
+
+struct CRunLoopOptions {
+    // The pause between the end of one page and the start of the next (the window's timer).
+    std::chrono::milliseconds delay{1000};
+    // Raised (e.g. by Ctrl-C) to stop the run like the Stop button.
+    const std::atomic<bool>* stop = nullptr;
+
+    // Autosave of every fetched page, when set.
+    CAutosaveFile* autosave = nullptr;
+    bool recordUrls = true;
+    // The rank text of a page for the URL header; "0" when not given.
+    std::function<std::string(const std::string& url)> rankOf;
+    // Told of the first failure of the autosave file (and again after it worked meanwhile).
+    std::function<void(const std::string& message)> onAutosaveFailure;
+
+    // Told of each piece appended to the run's log (UTF-8).
+    std::function<void(std::string_view piece)> onLog;
+};
+
+class CRunLoop : private IHarvestRunOwner {
+  public:
+    CRunLoop(const CHarvestSettings& harvestSettings, CRunSettings runSettings, PageFetchFn fetch,
+             CRunLoopOptions options, TranslateFn translate = {});
+
+    // Fill before Run.
+    CHarvestRun& Run() { return m_run; }
+
+    // Runs to the end; returns how it ended.
+    ERunResult Execute();
+
+  private:
+    void StartFetch(std::int64_t fetchNumber, const std::string& address) override;
+    void OnLogChanged() override;
+    bool StopRequested() const;
+    void Pause();
+    void Autosave(const std::string& url, const StringList& keywords);
+
+    const CHarvestSettings& m_harvestSettings;
+    PageFetchFn m_fetch;
+    CRunLoopOptions m_options;
+    CHarvestRun m_run;
+    std::size_t m_logShown = 0;
+
+    struct CPendingFetch {
+        std::int64_t number;
+        std::string address;
+    };
+    std::optional<CPendingFetch> m_pending;
+};
+
+}  // namespace lze
