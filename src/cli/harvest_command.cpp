@@ -5,8 +5,8 @@
 #include <iostream>
 #include <iterator>
 
-#include "cli/cli_settings.h"
 #include "cli/commands.h"
+#include "cli/run_settings.h"
 #include "engine/charset.h"
 #include "results/page_harvest.h"
 
@@ -79,7 +79,8 @@ void PrintJsonList(const char* key, const StringList& items) {
 
 int RunHarvestCommand(const std::vector<std::string>& args) {
     const CHarvestOptions options = ParseHarvestOptions(args);
-    const CHarvestSettings settings = LoadHarvestSettings(options.common);
+    const std::unique_ptr<CRunEnvironment> environment = LoadRunEnvironment(options.common);
+    const CHarvestSettings& settings = environment->record;
     std::ios::sync_with_stdio(false);
     for (const std::string& name : options.files) {
         std::string bytes;
