@@ -1,0 +1,251 @@
+// Whole runs over HTTP against a small site and a fake search engine that the test serves on
+// 127.0.0.1 (names under .localhost resolve there without DNS).
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "web/http_page_fetch.h"
+#include "web/run_loop.h"
+
+namespace lze {
+namespace {
+
+class LocalWeb : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            Answer(request, response);
+        });
+        // One answer per connection, so that stopping never waits out an idle keep-alive.
+        m_server.set_keep_alive_max_count(1);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(m_port, 0);
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    void TearDown() override {
+        m_server.stop();
+        m_thread.join();
+    }
+
+    std::string Site(const std::string& host) const {
+        return "http://" + host + ":" + std::to_string(m_port);
+    }
+
+    // Requests as host without port + target, in the order they came.
+    std::vector<std::string> Requests() {
+        std::lock_guard lock(m_mutex);
+        return m_requests;
+    }
+
+    struct CRunOutcome {
+        ERunResult result;
+        StringList keywords;
+        std::string log;
+    };
+
+    CRunOutcome RunToEnd(int depth, const std::function<void(CHarvestRun&)>& fill,
+                         CRunLoopOptions options = {}) {
+        CHarvestSettings harvest;  // titles, headings, meta keywords; no body text
+        CFetchOptions fetchOptions;
+        fetchOptions.limits.connectTimeout = std::chrono::seconds(2);
+        fetchOptions.limits.totalTimeout = std::chrono::seconds(5);
+        options.delay = std::chrono::milliseconds(0);
+        CRunLoop loop(harvest, CRunSettings{depth, 100}, HttpPageFetch(fetchOptions), options);
+        fill(loop.Run());
+        CRunOutcome outcome;
+        outcome.result = loop.Execute();
+        loop.Run().GetHarvestedKeywords(outcome.keywords);
+        outcome.log = loop.Run().Log();
+        return outcome;
+    }
+
+  private:
+    static std::string Page(const std::string& title, const std::vector<std::string>& links) {
+        std::string page = "<html><head><title>" + title + "</title></head><body>";
+        for (const std::string& link : links) {
+            page += "<a href=\"" + link + "\">link</a> ";
+        }
+        return page + "</body></html>";
+    }
+
+    void Answer(const httplib::Request& request, httplib::Response& response) {
+        std::string host = request.get_header_value("Host");
+        host = host.substr(0, host.rfind(':'));
+        {
+            std::lock_guard lock(m_mutex);
+            m_requests.push_back(host + request.target);
+        }
+        const std::string& path = request.path;
+        if (host == "www.google.localhost" && path == "/search") {
+            response.set_content(ResultPage(request.get_param_value("q")), "text/html");
+            return;
+        }
+        const std::string site = Site("site.localhost");
+        const std::map<std::string, std::string> pages = {
+            {"/", Page("Home Page", {"a.html", "a.html", site + "/b.html",
+                                     Site("www.site.localhost") + "/w.html",
+                                     Site("other.localhost") + "/o.html"})},
+            {"/a.html", Page("Page A", {"c.html", site + "/", "b.html"})},
+            {"/b.html", Page("Page B", {"moved.html"})},
+            {"/c.html", Page("Page C", {"d.html"})},
+            {"/d.html", Page("Page D", {})},
+            {"/w.html", Page("Page W", {})},
+            {"/o.html", Page("Other O", {})},
+            {"/landing.html", Page("Landing", {})},
+        };
+        if (path == "/moved.html") {
+            response.set_redirect("/landing.html");
+            return;
+        }
+        auto page = pages.find(path);
+        if (page == pages.end()) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(page->second, "text/html");
+    }
+
+    // A Google-like result page: organic results in <div class=g>.
+    std::string ResultPage(const std::string& phrase) const {
+        std::vector<std::string> results;
+        if (phrase == "red car") {
+            results = {Site("site.localhost") + "/a.html",
+                       Site("webcache.google.localhost") + "/cached",
+                       Site("other.localhost") + "/o.html"};
+        } else if (phrase == "second") {
+            results = {Site("site.localhost") + "/b.html", Site("site.localhost") + "/a.html"};
+        }
+        std::string page =
+            "<html><head><title>Result Page</title></head><body>"
+            "<p>Results <b>1</b> - <b>3</b> of about <b>3</b> for google</p>";
+        for (const std::string& result : results) {
+            page +=
+                "<div class=g><h2 class=r><a href=\"" + result + "\" class=l>Result</a></h2></div>";
+        }
+        return page + "</body></html>";
+    }
+
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    std::mutex m_mutex;
+    std::vector<std::string> m_requests;
+};
+
+TEST_F(LocalWeb, CrawlFollowsSameSiteLinksToTheChosenDepthAndFetchesEachPageOnce) {
+    struct Row {
+        int depth;
+        std::vector<std::string> requests;
+        StringList keywords;
+    };
+    const Row rows[] = {
+        {0, {"site.localhost/"}, {"home page"}},
+        {1,
+         {"site.localhost/", "site.localhost/a.html", "site.localhost/b.html"},
+         {"home page", "page a", "page b"}},
+        {2,
+         {"site.localhost/", "site.localhost/a.html", "site.localhost/c.html",
+          "site.localhost/b.html", "site.localhost/moved.html", "site.localhost/landing.html"},
+         {"home page", "landing", "page a", "page b", "page c"}},
+    };
+    for (const Row& row : rows) {
+        const std::size_t before = Requests().size();
+        const CRunOutcome outcome = RunToEnd(
+            row.depth, [&](CHarvestRun& run) { run.AddRoot(Site("site.localhost") + "/"); });
+        const std::vector<std::string> all = Requests();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
+                  row.requests)
+            << "depth " << row.depth;
+        EXPECT_EQ(outcome.keywords, row.keywords) << "depth " << row.depth;
+        EXPECT_EQ(outcome.result, ERunResult::Finished);
+    }
+}
+
+TEST_F(LocalWeb, AWwwHostFollowsLinksSpelledWithItsOwnHostOnly) {
+    const CRunOutcome outcome =
+        RunToEnd(1, [&](CHarvestRun& run) { run.AddRoot(Site("www.site.localhost") + "/"); });
+    EXPECT_EQ(Requests(),
+              (std::vector<std::string>{"www.site.localhost/", "www.site.localhost/a.html",
+                                        "www.site.localhost/w.html"}));
+    EXPECT_EQ(outcome.keywords, (StringList{"home page", "page a", "page w"}));
+}
+
+TEST_F(LocalWeb, ARedirectedPageIsLoggedAsAskedAndFiledUnderItsFinalAddress) {
+    const std::string moved = Site("site.localhost") + "/moved.html";
+    const CRunOutcome outcome = RunToEnd(0, [&](CHarvestRun& run) { run.AddRoot(moved); });
+    EXPECT_EQ(outcome.log, "Harvesting keywords from " + moved + " ... 1 keywords harvested\r\n");
+    EXPECT_EQ(outcome.keywords, (StringList{"landing"}));
+}
+
+TEST_F(LocalWeb, AutosaveAppendsARecordPerFetchedPage) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("lze-e2e-autosave-" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::remove(path);
+    CAutosaveFile file(path.string());
+    CRunLoopOptions options;
+    options.autosave = &file;
+    options.rankOf = [](const std::string&) { return std::string("4"); };
+    const std::string site = Site("site.localhost");
+    RunToEnd(
+        0, [&](CHarvestRun& run) { run.AddRoot(site + "/c.html"); }, options);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), "\r\n[ " + site + "/c.html PageRank:4 ]\r\n\r\npage c\r\n");
+    std::filesystem::remove(path);
+}
+
+TEST_F(LocalWeb, SearchRunHarvestsTheResultsOfEachPhraseButNotTheEnginesOwn) {
+    const std::string google = "www.google.localhost/search?q=";
+    const CRunOutcome outcome = RunToEnd(0, [&](CHarvestRun& run) {
+        run.m_strSearchPrefix = Site("www.google.localhost") + "/search?q=";
+        run.AddQuery("red car");
+        run.AddQuery("second");
+    });
+    EXPECT_EQ(Requests(), (std::vector<std::string>{google + "red%20car", "site.localhost/a.html",
+                                                    "other.localhost/o.html", google + "second",
+                                                    "site.localhost/b.html"}));
+    EXPECT_EQ(outcome.keywords, (StringList{"other o", "page a", "page b"}))
+        << "the result pages' own keywords belong to no page";
+    const std::string site = Site("site.localhost");
+    EXPECT_EQ(outcome.log,
+              "Harvesting keywords from search results for \"red car\" ... 1 keywords "
+              "harvested\r\n"
+              "Harvesting keywords from " +
+                  site +
+                  "/a.html ... 1 keywords harvested\r\n"
+                  "Harvesting keywords from " +
+                  Site("other.localhost") +
+                  "/o.html ... 1 keywords harvested\r\n"
+                  "Harvesting keywords from Google search results for \"second\" ... 1 keywords "
+                  "harvested\r\n"
+                  "Harvesting keywords from " +
+                  site + "/b.html ... 1 keywords harvested\r\n");
+}
+
+TEST_F(LocalWeb, AStopFlagEndsTheRunWithWhatWasHarvested) {
+    std::atomic<bool> stop{false};
+    CRunLoopOptions options;
+    options.stop = &stop;
+    int pieces = 0;
+    options.onLog = [&](std::string_view) {
+        // The second page's line opens after the first page is done: stop there.
+        if (++pieces == 3) {
+            stop = true;
+        }
+    };
+    const CRunOutcome outcome = RunToEnd(
+        1, [&](CHarvestRun& run) { run.AddRoot(Site("site.localhost") + "/"); }, options);
+    EXPECT_EQ(outcome.result, ERunResult::Stopped);
+    EXPECT_EQ(outcome.keywords, (StringList{"home page"}));
+    EXPECT_EQ(Requests().size(), 1u);
+}
+
+}  // namespace
+}  // namespace lze
