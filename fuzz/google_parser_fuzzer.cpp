@@ -1,0 +1,6 @@
+#include "fuzz/result_parser_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    lze::fuzz::RunResultParser(lze::ParseGooglePage, data, size);
+    return 0;
+}
