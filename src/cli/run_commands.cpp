@@ -247,13 +247,14 @@ int RunSearchCommand(const std::vector<std::string>& args) {
                 host = environment.record.*(*member);
             }
         }
+        // A host that cannot be the engine's is refused rather than replaced by the public
+        // one: a mistyped test or mirror host must not send the phrases elsewhere.
         bool fellBack = false;
         const std::string usable = SearchHost(*engine, host, &fellBack);
         if (fellBack && !host.empty()) {
-            std::fprintf(stderr,
-                         "lze: warning: %s '%s' does not name a %s host; searching %s instead\n",
-                         std::string(info.settingsKey).c_str(), host.c_str(),
-                         std::string(info.name).c_str(), usable.c_str());
+            throw CUsageError(std::string(info.settingsKey) + " '" + host + "' is not a " +
+                              std::string(info.name) + " host (it must contain '" +
+                              std::string(info.marker) + "')");
         }
         run.m_strSearchPrefix = SearchPrefix(*engine, usable);
         for (const std::string& phrase : phrases) {
