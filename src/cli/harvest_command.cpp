@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "cli/commands.h"
+#include "cli/json_records.h"
 #include "cli/run_settings.h"
 #include "engine/charset.h"
 #include "results/page_harvest.h"
@@ -96,6 +97,7 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
             PrintJsonList("keywords", harvest.m_pageKeywords);
             std::printf(",");
             PrintJsonList("links", harvest.m_resultUrls);
+            std::fputs(JsonRecordsMember(harvest).c_str(), stdout);
             std::printf("}\n");
         } else {
             for (const std::string& line :
