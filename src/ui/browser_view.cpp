@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -44,9 +45,11 @@ CLumoraZadozidEzerivuveView::CLumoraZadozidEzerivuveView(const CLumoraZadozidEze
     connect(m_pPage, &CBrowserPage::NavigationRequested, this,
             &CLumoraZadozidEzerivuveView::OnBeforeNavigate);
     connect(m_pPage, &CBrowserPage::PopupRefused, this, &CLumoraZadozidEzerivuveView::PopupRefused);
-    connect(m_pPage, &QWebEnginePage::loadStarted, this, [this] { m_bBusy = true; });
+    connect(m_pPage, &QWebEnginePage::loadingChanged, this,
+            &CLumoraZadozidEzerivuveView::OnLoadingChanged);
     connect(m_pPage, &QWebEnginePage::loadFinished, this, [this] {
         m_bBusy = false;
+        m_bAnnounced = false;
         OnNavigateComplete();
     });
 }
@@ -97,7 +100,20 @@ QUrl CLumoraZadozidEzerivuveView::CurrentUrl() const {
     return m_pBrowser->url();
 }
 
+void CLumoraZadozidEzerivuveView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+        return;
+    }
+    m_bBusy = true;
+    // Some loads (about:blank among them) never ask for permission; announce them here.
+    if (!m_bAnnounced) {
+        OnBeforeNavigate(info.url());
+    }
+    m_bAnnounced = false;
+}
+
 void CLumoraZadozidEzerivuveView::OnBeforeNavigate(const QUrl& url) {
+    m_bAnnounced = true;
     m_strUrl = url.toString(QUrl::FullyEncoded).toStdString();
     emit BeforeNavigate(url);
 }

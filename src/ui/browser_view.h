@@ -8,6 +8,7 @@
 
 #include "results/page_harvest.h"
 
+class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -49,6 +50,7 @@ class CLumoraZadozidEzerivuveView : public QWidget {
     void PopupRefused();
 
   private:
+    void OnLoadingChanged(const QWebEngineLoadingInfo& info);
     void OnBeforeNavigate(const QUrl& url);
     void OnNavigateComplete();
     void OnSourceReady(std::string url, const QString& html);
@@ -57,6 +59,8 @@ class CLumoraZadozidEzerivuveView : public QWidget {
     CBrowserPage* m_pPage;
     QWebEngineView* m_pBrowser;
     bool m_bBusy = false;
+    // The load about to start was announced by its navigation request.
+    bool m_bAnnounced = false;
 };
 
 }  // namespace lze

@@ -1,0 +1,185 @@
+// Browsing in the window: pages served on 127.0.0.1 in UTF-8 and in windows-1251 are opened
+// from the harvest bar and their keywords appear in the results panel.
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include "engine/charset.h"
+#include "local_server.h"
+#include "ui/address_combo.h"
+#include "ui/harvest_bar.h"
+#include "ui_test_main.h"
+#include "window_fixture.h"
+
+using namespace lze;
+using namespace lze::test;
+
+class BrowseTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        m_server.AddPage("/utf8.html",
+                         "<html><head><meta charset=\"utf-8\"><title>Зимний сад</title>"
+                         "<meta name=\"keywords\" content=\"сад, огород\"></head>"
+                         "<body><h1>Мёд и чай</h1><p>Текст страницы</p></body></html>",
+                         "text/html; charset=utf-8");
+        m_server.AddPage("/cp1251.html",
+                         Utf8ToWindows1251("<html><head><title>Русский лес</title></head>"
+                                           "<body><h2>Ёлка</h2><img src=\"x.png\" "
+                                           "alt=\"Берёза\"></body></html>"),
+                         "text/html; charset=windows-1251");
+        m_server.AddPage("/plain.html", "<html><body><p>Только текст</p></body></html>",
+                         "text/html; charset=utf-8");
+        m_server.AddPage("/slow.html", "<html><body><h1>slow page</h1></body></html>", "text/html",
+                         std::chrono::milliseconds(1500));
+        QVERIFY(m_server.Start());
+    }
+    void cleanupTestCase() { m_server.Stop(); }
+
+    void init() { m_window = std::make_unique<CWindowFixture>(); }
+    void cleanup() { m_window.reset(); }
+
+    void addressArgument_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("bare host") << QStringList{"example.com"} << "example.com";
+        QTest::newRow("options skipped") << QStringList{"--x", "-y", "host/a", "b"} << "host/a";
+        QTest::newRow("options only") << QStringList{"-a", "--b"} << "";
+        QTest::newRow("nothing") << QStringList{} << "";
+    }
+    void addressArgument() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, address);
+        QCOMPARE(CLumoraZadozidEzerivuveApp::AddressArgument(arguments), address);
+    }
+
+    void startsWithTheStartPageAndEmptyPanes() {
+        QVERIFY(m_window->Start());
+        CMainFrame& frame = m_window->Frame();
+        QCOMPARE(frame.windowTitle(), QStringLiteral("Lumora Zadozid Ezerivuve"));
+        QCOMPARE(frame.PageRankText(), QStringLiteral("   Page Rank :  0   "));
+        QCOMPARE(frame.dockWidgetArea(&frame.ResultsBar()), Qt::RightDockWidgetArea);
+        QCOMPARE(frame.ResultsBar().allowedAreas(), Qt::RightDockWidgetArea);
+
+        const std::string start = "qrc:/start/harvester.html?page=harvester";
+        QVERIFY(m_window->WaitForShownPage(start));
+        QCOMPARE(m_window->View().m_strUrl, start);
+        QCOMPARE(frame.HarvestBar().AddressCombo().Address(), QString::fromStdString(start));
+        QVERIFY(!m_window->ShownKeywords().isEmpty());
+        QCOMPARE(m_window->Panel().CountLine(),
+                 QString::number(m_window->ShownKeywords().size()) + " Keywords Harvested");
+        QVERIFY(m_window->m_errors.isEmpty());
+    }
+
+    // Enter in the address line opens the page; the browser has decoded it, the panel shows
+    // its keywords as Unicode, all checked by default.
+    void harvestsPagesOpenedFromTheHarvestBar_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("keywords");
+        QTest::newRow("utf-8") << "/utf8.html"
+                               << QStringList{"сад", "огород", "мёд и чай", "зимний сад"};
+        QTest::newRow("windows-1251")
+            << "/cp1251.html" << QStringList{"берёза", "ёлка", "русский лес"};
+        QTest::newRow("no keywords") << "/plain.html" << QStringList{};
+    }
+    void harvestsPagesOpenedFromTheHarvestBar() {
+        QFETCH(QString, path);
+        QFETCH(QStringList, keywords);
+        QVERIFY(m_window->Start());
+        QVERIFY(m_window->WaitForShownPage("qrc:/start/harvester.html?page=harvester"));
+
+        const std::string url = m_server.Url(path.toStdString());
+        QLineEdit* edit = m_window->Frame().HarvestBar().AddressCombo().lineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromStdString(url));
+        QTest::keyClick(edit, Qt::Key_Return);
+
+        QVERIFY(m_window->WaitForShownPage(url));
+        QCOMPARE(m_window->ShownKeywords(), keywords);
+        QCOMPARE(m_window->Panel().CountLine(),
+                 QString::number(keywords.size()) + " Keywords Harvested");
+        for (int row = 0; row < keywords.size(); ++row) {
+            QVERIFY(m_window->Panel().Keywords().IsChecked(row));
+        }
+        QCOMPARE(m_window->View().m_strUrl, url);
+        QCOMPARE(m_window->Frame().HarvestBar().AddressCombo().Address(),
+                 QString::fromStdString(url));
+        // Go remembers the address as typed.
+        QCOMPARE(
+            m_window->Frame().HarvestBar().AddressCombo().findText(QString::fromStdString(url)), 0);
+    }
+
+    // Go stores the depth at once (write-through); with runs not here yet it browses.
+    void goStoresTheDepthInTheProfile() {
+        m_window->WriteProfileInt("iHarvestingLevel", 2);
+        QVERIFY(m_window->Start());
+        CHarvestBar& bar = m_window->Frame().HarvestBar();
+        auto* depth = bar.findChild<QSpinBox*>("depthSpin");
+        QVERIFY(depth);
+        QCOMPARE(depth->value(), 2);
+        QCOMPARE(depth->maximum(), 10);
+        QCOMPARE(depth->minimum(), 0);
+
+        depth->setValue(4);
+        bar.AddressCombo().setEditText(QString::fromStdString(m_server.Url("/utf8.html")));
+        QTest::mouseClick(bar.findChild<QToolButton*>("goButton"), Qt::LeftButton);
+
+        QCOMPARE(m_window->App().Settings().iHarvestingLevel, 4);
+        QCOMPARE(
+            CIniProfileStore(m_window->ProfilePath()).ReadInt("Settings", "iHarvestingLevel", -1),
+            4);
+        QVERIFY(m_window->WaitForShownPage(m_server.Url("/utf8.html")));
+    }
+
+    // The count line reads "Loading" from the start of a navigation until its page is listed.
+    void showsLoadingWhileAPageLoads() {
+        QVERIFY(m_window->Start());
+        QVERIFY(m_window->WaitForShownPage("qrc:/start/harvester.html?page=harvester"));
+        m_window->View().Navigate(QString::fromStdString(m_server.Url("/slow.html")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->Panel().CountLine(), QStringLiteral("Loading"), 5000);
+        QVERIFY(m_window->WaitForShownPage(m_server.Url("/slow.html")));
+        QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("1 Keywords Harvested"));
+    }
+
+    // about:blank is announced (address recorded) but leaves the address line alone.
+    void aboutBlankLeavesTheAddressLineAlone() {
+        QVERIFY(m_window->Start());
+        const std::string url = m_server.Url("/utf8.html");
+        m_window->View().Navigate(QString::fromStdString(url));
+        QVERIFY(m_window->WaitForShownPage(url));
+
+        m_window->View().Navigate(QStringLiteral("about:blank"));
+        QVERIFY(m_window->WaitForShownPage("about:blank"));
+        QCOMPARE(m_window->View().m_strUrl, std::string("about:blank"));
+        QCOMPARE(m_window->Frame().HarvestBar().AddressCombo().Address(),
+                 QString::fromStdString(url));
+        QCOMPARE(m_window->Frame().PageRankText(), QStringLiteral("   Page Rank :  0   "));
+    }
+
+    // The first argument that is not an option opens as "http://" + argument, after the
+    // start page.
+    void commandLineAddressOpensAfterTheStartPage() {
+        const std::string url = m_server.Url("/cp1251.html");
+        const QString bare = QString::fromStdString(url.substr(std::string("http://").size()));
+        QVERIFY(m_window->Start({"--verbose", bare}));
+        QVERIFY(m_window->WaitForShownPage(url));
+        QWebEngineHistory* history = m_window->View().Browser()->history();
+        QCOMPARE(history->count(), 2);
+        QCOMPARE(history->itemAt(0).url().toString(),
+                 QStringLiteral("qrc:/start/harvester.html?page=harvester"));
+        QCOMPARE(m_window->ShownKeywords(), (QStringList{"берёза", "ёлка", "русский лес"}));
+    }
+
+  private:
+    CLocalServer m_server;
+    std::unique_ptr<CWindowFixture> m_window;
+};
+
+LZE_UI_TEST_MAIN(BrowseTest)
+
+#include "browse_test.moc"
