@@ -12,6 +12,12 @@
 
 namespace lze {
 
+// A page already lower-cased with LowerCase. The extractions that read a lower-cased copy of
+// the page take it as it is, so a harvest that runs several of them lower-cases the page once.
+struct CLowerCasedPage {
+    std::string_view text;
+};
+
 class CFileParser {
   public:
     // ---- Markers and prefix tests. Positions are indexes; npos is "none".
@@ -66,12 +72,18 @@ class CFileParser {
     static void ExtractImageAlts(std::string_view page, StringList& out);
     static void ExtractTagText(std::string_view page, StringList& out, std::string_view tag);
     static void ExtractTitleAttributes(std::string_view page, StringList& out);
+    static void ExtractMetaKeywords(CLowerCasedPage page, StringList& out);
+    static void ExtractImageAlts(CLowerCasedPage page, StringList& out);
+    static void ExtractTagText(CLowerCasedPage page, StringList& out, std::string_view tag);
+    static void ExtractTitleAttributes(CLowerCasedPage page, StringList& out);
     // Clears out, then appends the absolute address of every anchor's HREF.
     static void ExtractLinks(std::string_view page, std::string_view host, std::string_view pageUrl,
                              StringList& out);
     // Body text to words, words to keywords: removes stop-word tag phrases from keywords,
     // appends the 3-, 2- and 1-word body keywords and applies the per-page cap.
     static void ExtractBodyKeywords(std::string_view page, StringList& keywords,
+                                    const CHarvestSettings& settings);
+    static void ExtractBodyKeywords(CLowerCasedPage page, StringList& keywords,
                                     const CHarvestSettings& settings);
     // First stage of the above: the body word list in page order, stop words removed.
     static StringList BodyWords(std::string_view page, const CHarvestSettings& settings);

@@ -22,47 +22,56 @@ bool StartsAt(std::string_view text, std::size_t pos, std::string_view marker) {
            std::memcmp(text.data() + pos, marker.data(), marker.size()) == 0;
 }
 
-// The outside/inside machine shared by the section removers: copies the text, dropping every
-// section from an opener through the end of its closer; an unclosed section runs to the end.
-// On an opener it moves one byte on (not past the whole opener), so "<!-->" closes itself.
+// The outside/inside machine shared by the section removers: drops every section from an
+// opener through the end of its closer; an unclosed section runs to the end. On an opener it
+// moves one byte on (not past the whole opener), so "<!-->" closes itself. Works in place:
+// the write position never passes the read position, and markers are read ahead of it.
+// All closers of one family start with the same byte, which memchr finds.
 template <std::size_t N>
 void RemoveSections(std::string& text, std::string_view opener,
                     const std::string_view (&closers)[N]) {
-    std::string out;
-    out.reserve(text.size() + 1);
-    const std::size_t size = text.size();
     const char openFirst = opener[0];
-    bool inside = false;
+    const char closeFirst = closers[0][0];
+    char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t write = 0;
     std::size_t i = 0;
     while (i < size) {
-        const char c = text[i];
-        if (!inside) {
-            if (c == openFirst && StartsAt(text, i, opener)) {
-                inside = true;
-                ++i;
-                continue;
-            }
-            // Copy the run up to the next possible opener in one go.
-            const void* next = std::memchr(text.data() + i + 1, openFirst, size - i - 1);
-            std::size_t end = next ? static_cast<const char*>(next) - text.data() : size;
-            out.append(text, i, end - i);
-            i = end;
-            continue;
+        // Outside: copy the run up to the next opener.
+        const void* next = std::memchr(data + i, openFirst, size - i);
+        std::size_t at = next ? static_cast<const char*>(next) - data : size;
+        while (at < size && !StartsAt(text, at, opener)) {
+            next = std::memchr(data + at + 1, openFirst, size - at - 1);
+            at = next ? static_cast<const char*>(next) - data : size;
         }
+        std::memmove(data + write, data + i, at - i);
+        write += at - i;
+        if (at == size) {
+            break;
+        }
+        // Inside, from the byte after the opener's first: find the end of a closer.
+        i = at + 1;
         bool closed = false;
-        for (std::string_view closer : closers) {
-            if (c == closer[0] && StartsAt(text, i, closer)) {
-                i += closer.size();
-                inside = false;
-                closed = true;
+        while (!closed) {
+            const void* candidate = std::memchr(data + i, closeFirst, size - i);
+            if (candidate == nullptr) {
+                i = size;
                 break;
             }
-        }
-        if (!closed) {
-            ++i;
+            i = static_cast<const char*>(candidate) - data;
+            for (std::string_view closer : closers) {
+                if (StartsAt(text, i, closer)) {
+                    i += closer.size();
+                    closed = true;
+                    break;
+                }
+            }
+            if (!closed) {
+                ++i;
+            }
         }
     }
-    text.swap(out);
+    text.resize(write);
 }
 
 }  // namespace
@@ -131,27 +140,22 @@ void CFileParser::TrimSpaces(std::string& text) {
 }
 
 void CFileParser::CollapseSpaces(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+    char* const data = text.data();
+    std::size_t write = 0;
     bool lastSpace = false;
-    for (char c : text) {
-        if (c == ' ') {
-            if (!lastSpace) {
-                out.push_back(c);
-            }
-            lastSpace = true;
-        } else {
-            out.push_back(c);
-            lastSpace = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = data[i];
+        if (c != ' ' || !lastSpace) {
+            data[write++] = c;
         }
+        lastSpace = c == ' ';
     }
-    if (!out.empty() && out.front() == ' ') {
-        out.erase(0, 1);
+    std::size_t first = write > 0 && data[0] == ' ' ? 1 : 0;
+    if (write > first && data[write - 1] == ' ') {
+        --write;
     }
-    if (!out.empty() && out.back() == ' ') {
-        out.pop_back();
-    }
-    text.swap(out);
+    text.resize(write);
+    text.erase(0, first);
 }
 
 void CFileParser::PunctuationToSpaces(std::string& text) {
@@ -175,49 +179,70 @@ void CFileParser::PunctuationToSpaces(std::string& text) {
 }
 
 void CFileParser::RemoveEntities(std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 1);
-    std::size_t i = 0;
+    char* const data = text.data();
     const std::size_t size = text.size();
+    std::size_t write = 0;
+    std::size_t i = 0;
     while (i < size) {
-        std::size_t amp = text.find('&', i);
-        if (amp == std::string::npos) {
-            out.append(text, i, std::string::npos);
+        const void* amp = std::memchr(data + i, '&', size - i);
+        const std::size_t at = amp ? static_cast<const char*>(amp) - data : size;
+        std::memmove(data + write, data + i, at - i);
+        write += at - i;
+        if (at == size) {
             break;
         }
-        out.append(text, i, amp - i);
-        std::size_t semi = text.find(';', amp + 1);
-        if (semi == std::string::npos) {
+        const void* semi = std::memchr(data + at + 1, ';', size - at - 1);
+        if (semi == nullptr) {
             break;
         }
-        i = semi + 1;
+        i = static_cast<const char*>(semi) - data + 1;
     }
-    text.swap(out);
+    text.resize(write);
 }
 
 void CFileParser::RemoveTags(std::string& text) {
-    ReplaceAll(text, "&nbsp;", " ");
-    ReplaceAll(text, "&amp;", " ");
-    ReplaceAll(text, "&copy;", " ");
-    ReplaceAll(text, "&quote;", " ");
-    std::string out;
-    out.reserve(text.size() + 1);
-    const std::size_t size = text.size();
+    char* const data = text.data();
+    std::size_t size = text.size();
+    // The four entities to spaces. No two occurrences can overlap (each runs from an '&' to
+    // the first ';' after it), so one pass gives what four passes in a row give.
+    static constexpr std::string_view kSpaced[] = {"&nbsp;", "&amp;", "&copy;", "&quote;"};
+    std::size_t write = 0;
     std::size_t i = 0;
     while (i < size) {
-        const void* open = std::memchr(text.data() + i, kTagOpen, size - i);
-        if (open == nullptr) {
-            out.append(text, i, std::string::npos);
+        const void* amp = std::memchr(data + i, '&', size - i);
+        const std::size_t at = amp ? static_cast<const char*>(amp) - data : size;
+        std::memmove(data + write, data + i, at - i);
+        write += at - i;
+        if (at == size) {
             break;
         }
-        std::size_t at = static_cast<const char*>(open) - text.data();
-        out.append(text, i, at - i);
-        // Inside a tag: the closer, or the 1001st byte after the opener, ends it.
-        std::size_t limit = std::min(size, at + 1 + kMaxTagBytes);
-        const void* close = std::memchr(text.data() + at + 1, kTagClose, limit - at - 1);
-        i = close ? static_cast<const char*>(close) - text.data() + 1 : limit;
+        std::size_t length = 0;
+        for (std::string_view entity : kSpaced) {
+            if (StartsAt(text, at, entity)) {
+                length = entity.size();
+                break;
+            }
+        }
+        data[write++] = length > 0 ? ' ' : '&';
+        i = at + (length > 0 ? length : 1);
     }
-    text.swap(out);
+    size = write;
+    write = 0;
+    i = 0;
+    while (i < size) {
+        const void* open = std::memchr(data + i, kTagOpen, size - i);
+        const std::size_t at = open ? static_cast<const char*>(open) - data : size;
+        std::memmove(data + write, data + i, at - i);
+        write += at - i;
+        if (at == size) {
+            break;
+        }
+        // Inside a tag: the closer, or the 1001st byte after the opener, ends it.
+        const std::size_t limit = std::min(size, at + 1 + kMaxTagBytes);
+        const void* close = std::memchr(data + at + 1, kTagClose, limit - at - 1);
+        i = close ? static_cast<const char*>(close) - data + 1 : limit;
+    }
+    text.resize(write);
 }
 
 void CFileParser::RemoveCommentBlocks(std::string& text) {

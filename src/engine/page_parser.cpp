@@ -5,7 +5,11 @@
 namespace lze {
 
 void CFileParser::ExtractMetaKeywords(std::string_view page, StringList& out) {
-    const std::string text = LowerCase(page);
+    ExtractMetaKeywords(CLowerCasedPage{LowerCase(page)}, out);
+}
+
+void CFileParser::ExtractMetaKeywords(CLowerCasedPage page, StringList& out) {
+    const std::string_view text = page.text;
     CTagScanner scanner(text);
     std::string tagName;
     StringList names;
@@ -27,7 +31,11 @@ void CFileParser::ExtractMetaKeywords(std::string_view page, StringList& out) {
 }
 
 void CFileParser::ExtractImageAlts(std::string_view page, StringList& out) {
-    const std::string text = LowerCase(page);
+    ExtractImageAlts(CLowerCasedPage{LowerCase(page)}, out);
+}
+
+void CFileParser::ExtractImageAlts(CLowerCasedPage page, StringList& out) {
+    const std::string_view text = page.text;
     CTagScanner scanner(text);
     std::string tagName;
     StringList names;
@@ -48,7 +56,11 @@ void CFileParser::ExtractImageAlts(std::string_view page, StringList& out) {
 }
 
 void CFileParser::ExtractTagText(std::string_view page, StringList& out, std::string_view tag) {
-    const std::string text = LowerCase(page);
+    ExtractTagText(CLowerCasedPage{LowerCase(page)}, out, tag);
+}
+
+void CFileParser::ExtractTagText(CLowerCasedPage page, StringList& out, std::string_view tag) {
+    const std::string_view text = page.text;
     const std::string opener = "<" + std::string(tag) + ">";
     const std::string closer = "</" + std::string(tag) + ">";
     std::size_t pos = text.find(opener);
@@ -67,7 +79,11 @@ void CFileParser::ExtractTagText(std::string_view page, StringList& out, std::st
 }
 
 void CFileParser::ExtractTitleAttributes(std::string_view page, StringList& out) {
-    const std::string text = LowerCase(page);
+    ExtractTitleAttributes(CLowerCasedPage{LowerCase(page)}, out);
+}
+
+void CFileParser::ExtractTitleAttributes(CLowerCasedPage page, StringList& out) {
+    const std::string_view text = page.text;
     CTagScanner scanner(text);
     std::string tagName;
     StringList names;
@@ -120,27 +136,6 @@ void CFileParser::ExtractLinks(std::string_view page, std::string_view host,
         }
         pos = page.find('<', after);
     }
-}
-
-StringList CFileParser::BodyWords(std::string_view page, const CHarvestSettings& settings) {
-    std::string text = LowerCase(page);
-    std::size_t body = text.find("<body");
-    if (body != std::string::npos) {
-        std::size_t close = text.find('>', body);
-        text.erase(0, close != std::string::npos ? close + 1 : body);
-    }
-    RemoveCommentBlocks(text);
-    RemoveScriptBlocks(text);
-    RemoveOptionBlocks(text);
-    RemoveStyleBlocks(text);
-    RemoveTags(text);
-    RemoveEntities(text);
-    PunctuationToSpaces(text);
-    RemoveStopWords(text, settings.m_stopWords);
-    CollapseSpaces(text);
-    StringList words;
-    SplitWords(text, words);
-    return words;
 }
 
 }  // namespace lze

@@ -24,6 +24,10 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
     m_strPageUrl = url;
     m_pageKeywords.clear();
 
+    // The extractions below read the page lower-cased; lower-case it once for all of them.
+    const std::string lowered = LowerCase(page);
+    const CLowerCasedPage lowerPage{lowered};
+
     // Tag phrases in their fixed order, each only when its setting is on.
     auto addTagPhrases = [&](auto extract) {
         StringList phrases;
@@ -31,28 +35,31 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
         CFileParser::AddTagPhrases(m_pageKeywords, phrases, s);
     };
     if (s.bShouldExtractKeywordsFromMetaTags) {
-        addTagPhrases([&](StringList& out) { CFileParser::ExtractMetaKeywords(page, out); });
+        addTagPhrases([&](StringList& out) { CFileParser::ExtractMetaKeywords(lowerPage, out); });
     }
     if (s.bGrabAlt) {
-        addTagPhrases([&](StringList& out) { CFileParser::ExtractImageAlts(page, out); });
+        addTagPhrases([&](StringList& out) { CFileParser::ExtractImageAlts(lowerPage, out); });
     }
     const bool headings[] = {s.bGrabH1, s.bGrabH2, s.bGrabH3, s.bGrabH4, s.bGrabH5};
     static constexpr std::string_view kHeadingTags[] = {"h1", "h2", "h3", "h4", "h5"};
     for (std::size_t i = 0; i < 5; ++i) {
         if (headings[i]) {
-            addTagPhrases(
-                [&](StringList& out) { CFileParser::ExtractTagText(page, out, kHeadingTags[i]); });
+            addTagPhrases([&](StringList& out) {
+                CFileParser::ExtractTagText(lowerPage, out, kHeadingTags[i]);
+            });
         }
     }
     if (s.bGrabTitle) {
-        addTagPhrases([&](StringList& out) { CFileParser::ExtractTagText(page, out, "title"); });
+        addTagPhrases(
+            [&](StringList& out) { CFileParser::ExtractTagText(lowerPage, out, "title"); });
     }
     if (s.bGrabTagTitle) {
-        addTagPhrases([&](StringList& out) { CFileParser::ExtractTitleAttributes(page, out); });
+        addTagPhrases(
+            [&](StringList& out) { CFileParser::ExtractTitleAttributes(lowerPage, out); });
     }
 
     if (s.bShouldExtractKeywordsFromHTML) {
-        CFileParser::ExtractBodyKeywords(page, m_pageKeywords, s);
+        CFileParser::ExtractBodyKeywords(lowerPage, m_pageKeywords, s);
     }
 
     CFileParser::ExtractLinks(page, CFileParser::GetHostName(url), url, m_resultUrls);

@@ -1,0 +1,115 @@
+// Interning of short byte strings: each distinct string gets a dense id, in order of first
+// insertion. Open addressing over string views, so the strings must outlive the table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace lze {
+
+inline std::uint64_t HashBytes(std::string_view text) {
+    // FNV-1a over 8-byte words, then a final mix: fast on the short words of a page.
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ text.size();
+    const char* p = text.data();
+    std::size_t n = text.size();
+    while (n >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x100000001b3ULL;
+        h ^= h >> 29;
+        p += 8;
+        n -= 8;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, p, n);
+    h = (h ^ tail) * 0x9E3779B97F4A7C15ULL;
+    return h ^ (h >> 32);
+}
+
+inline std::uint64_t MixKey(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    key *= 0xc4ceb9fe1a85ec53ULL;
+    return key ^ (key >> 33);
+}
+
+class CWordTable {
+  public:
+    static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
+
+    explicit CWordTable(std::size_t expected = 64) { Rehash(Capacity(expected)); }
+
+    // The id of word, adding it when new.
+    std::uint32_t Intern(std::string_view word) {
+        if (2 * (m_words.size() + 1) > m_slots.size()) {
+            Rehash(m_slots.size() * 2);
+        }
+        const std::uint64_t h = HashBytes(word);
+        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+            CSlot& slot = m_slots[i];
+            if (slot.id == kAbsent) {
+                slot.id = static_cast<std::uint32_t>(m_words.size());
+                slot.hash = static_cast<std::uint32_t>(h >> 32);
+                m_words.push_back(word);
+                return slot.id;
+            }
+            if (slot.hash == static_cast<std::uint32_t>(h >> 32) && m_words[slot.id] == word) {
+                return slot.id;
+            }
+        }
+    }
+
+    std::uint32_t Find(std::string_view word) const {
+        const std::uint64_t h = HashBytes(word);
+        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+            const CSlot& slot = m_slots[i];
+            if (slot.id == kAbsent) {
+                return kAbsent;
+            }
+            if (slot.hash == static_cast<std::uint32_t>(h >> 32) && m_words[slot.id] == word) {
+                return slot.id;
+            }
+        }
+    }
+
+    std::size_t Size() const { return m_words.size(); }
+    std::string_view Word(std::uint32_t id) const { return m_words[id]; }
+    const std::vector<std::string_view>& Words() const { return m_words; }
+
+  private:
+    struct CSlot {
+        std::uint32_t id = kAbsent;
+        std::uint32_t hash = 0;
+    };
+
+    static std::size_t Capacity(std::size_t expected) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * expected) {
+            capacity *= 2;
+        }
+        return capacity;
+    }
+
+    void Rehash(std::size_t capacity) {
+        m_slots.assign(capacity, CSlot{});
+        m_mask = capacity - 1;
+        for (std::uint32_t id = 0; id < m_words.size(); ++id) {
+            const std::uint64_t h = HashBytes(m_words[id]);
+            std::size_t i = h & m_mask;
+            while (m_slots[i].id != kAbsent) {
+                i = (i + 1) & m_mask;
+            }
+            m_slots[i] = CSlot{id, static_cast<std::uint32_t>(h >> 32)};
+        }
+    }
+
+    std::vector<CSlot> m_slots;
+    std::size_t m_mask = 0;
+    std::vector<std::string_view> m_words;
+};
+
+}  // namespace lze

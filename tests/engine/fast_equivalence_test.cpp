@@ -1,0 +1,383 @@
+// The fast counting and cleaning routines against the loops written out literally, on many
+// random inputs full of ties, duplicates, empty and one-element cases.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/file_parser.h"
+#include "engine/frequency_order.h"
+#include "literal_loops.h"
+
+namespace lze {
+namespace {
+
+constexpr int kRounds = 300;
+
+std::string RandomWord(std::mt19937& rng, const std::vector<std::string>& vocabulary) {
+    return vocabulary[std::uniform_int_distribution<std::size_t>(0, vocabulary.size() - 1)(rng)];
+}
+
+// Words that are prefixes and suffixes of each other, with bytes above 0x7F and below 0x20.
+const std::vector<std::string> kVocabulary = {"a",
+                                              "ab",
+                                              "abc",
+                                              "b",
+                                              "ba",
+                                              "the",
+                                              "then",
+                                              "he",
+                                              "x",
+                                              "xx",
+                                              "\xE0\xE1",
+                                              "\xE0",
+                                              "a\x01",
+                                              "a\x1F"
+                                              "b",
+                                              "zz",
+                                              "of",
+                                              "to",
+                                              "\xFF"};
+
+int RandomInt(std::mt19937& rng, int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(rng);
+}
+
+// ---- SortByFrequency: ties are the point, so counts come from small ranges.
+struct CCountShape {
+    const char* name;
+    int maxSize;
+    int maxCount;
+};
+
+class SortByFrequencyEquivalence : public testing::TestWithParam<CCountShape> {};
+
+TEST_P(SortByFrequencyEquivalence, MatchesTheExchangeLoop) {
+    const CCountShape shape = GetParam();
+    std::mt19937 rng(1234);
+    for (int round = 0; round < kRounds; ++round) {
+        const int n = RandomInt(rng, 0, shape.maxSize);
+        StringList phrases;
+        std::vector<std::int32_t> counts;
+        for (int i = 0; i < n; ++i) {
+            // Duplicate phrases too: entries are told apart by position only.
+            phrases.push_back("p" + std::to_string(RandomInt(rng, 0, n)));
+            counts.push_back(RandomInt(rng, -1, shape.maxCount));
+        }
+        StringList expectedPhrases = phrases;
+        std::vector<std::int32_t> expectedCounts = counts;
+        literal::SortByFrequency(expectedPhrases, expectedCounts);
+
+        StringList fastPhrases = phrases;
+        std::vector<std::int32_t> fastCounts = counts;
+        CFileParser::SortByFrequency(fastPhrases, fastCounts);
+        ASSERT_EQ(fastPhrases, expectedPhrases) << "round " << round;
+        ASSERT_EQ(fastCounts, expectedCounts) << "round " << round;
+
+        // A prefix of the passes gives the same first entries.
+        const auto limit = static_cast<std::size_t>(RandomInt(rng, 0, n));
+        const std::vector<std::size_t> prefix = ExchangeSortByFrequency(counts, limit);
+        ASSERT_EQ(prefix.size(), limit);
+        for (std::size_t k = 0; k < limit; ++k) {
+            ASSERT_EQ(counts[prefix[k]], expectedCounts[k]) << "round " << round;
+            ASSERT_EQ(phrases[prefix[k]], expectedPhrases[k]) << "round " << round;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SortByFrequencyEquivalence,
+                         testing::Values(CCountShape{"tiny_lists", 3, 2},
+                                         CCountShape{"all_ties", 40, 1},
+                                         CCountShape{"few_values", 60, 3},
+                                         CCountShape{"many_values", 60, 1000},
+                                         CCountShape{"long_lists", 400, 6}),
+                         [](const auto& row) { return row.param.name; });
+
+TEST(SortByFrequencyEquivalence, ListsOfUnequalLengthSortOnlyTheCommonPart) {
+    StringList phrases = {"a", "b", "c", "d"};
+    std::vector<std::int32_t> counts = {1, 3};
+    StringList expectedPhrases = phrases;
+    std::vector<std::int32_t> expectedCounts = counts;
+    literal::SortByFrequency(expectedPhrases, expectedCounts);
+    CFileParser::SortByFrequency(phrases, counts);
+    EXPECT_EQ(phrases, expectedPhrases);
+    EXPECT_EQ(counts, expectedCounts);
+}
+
+TEST(SortByFrequencyEquivalence, AscendingCountsRotateEveryPass) {
+    // Every later entry is a new maximum: the longest chains the loop can make.
+    StringList phrases;
+    std::vector<std::int32_t> counts;
+    for (int i = 0; i < 300; ++i) {
+        phrases.push_back("p" + std::to_string(i));
+        counts.push_back(i / 3);
+    }
+    StringList expectedPhrases = phrases;
+    std::vector<std::int32_t> expectedCounts = counts;
+    literal::SortByFrequency(expectedPhrases, expectedCounts);
+    CFileParser::SortByFrequency(phrases, counts);
+    EXPECT_EQ(phrases, expectedPhrases);
+}
+
+// ---- Sorting and merging string lists.
+StringList RandomList(std::mt19937& rng, int maxSize) {
+    StringList list;
+    const int n = RandomInt(rng, 0, maxSize);
+    for (int i = 0; i < n; ++i) {
+        list.push_back(RandomWord(rng, kVocabulary) + (RandomInt(rng, 0, 3) == 0 ? " " : "") +
+                       (RandomInt(rng, 0, 2) == 0 ? RandomWord(rng, kVocabulary) : ""));
+    }
+    return list;
+}
+
+TEST(ListEquivalence, SortAlphabeticallyMatchesTheExchangeLoop) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < kRounds; ++round) {
+        StringList list = RandomList(rng, 40);
+        StringList expected = list;
+        literal::SortAlphabetically(expected);
+        CFileParser::SortAlphabetically(list);
+        ASSERT_EQ(list, expected) << "round " << round;
+    }
+}
+
+TEST(ListEquivalence, MergeAndRemoveDuplicatesMatchThePairwiseLoops) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < kRounds; ++round) {
+        const StringList list = RandomList(rng, 40);
+        std::vector<std::int32_t> counts;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            counts.push_back(RandomInt(rng, 1, 5));  // a merge adds one, whatever the count
+        }
+        StringList expected = list;
+        std::vector<std::int32_t> expectedCounts = counts;
+        literal::MergeDuplicates(expected, &expectedCounts);
+        StringList fast = list;
+        std::vector<std::int32_t> fastCounts = counts;
+        CFileParser::MergeDuplicates(fast, &fastCounts);
+        ASSERT_EQ(fast, expected) << "round " << round;
+        ASSERT_EQ(fastCounts, expectedCounts) << "round " << round;
+
+        StringList expectedUnique = list;
+        literal::RemoveDuplicates(expectedUnique);
+        StringList fastUnique = list;
+        CFileParser::RemoveDuplicates(fastUnique);
+        ASSERT_EQ(fastUnique, expectedUnique) << "round " << round;
+    }
+}
+
+// ---- Stop words: one pass per stop word, in list order.
+std::string RandomSpacedText(std::mt19937& rng, int maxWords) {
+    std::string text(static_cast<std::size_t>(RandomInt(rng, 0, 2)), ' ');
+    const int n = RandomInt(rng, 0, maxWords);
+    for (int i = 0; i < n; ++i) {
+        text += RandomWord(rng, kVocabulary);
+        if (i + 1 < n || RandomInt(rng, 0, 1) == 0) {
+            text.append(static_cast<std::size_t>(RandomInt(rng, 1, 3) == 3 ? 2 : 1), ' ');
+        }
+    }
+    return text;
+}
+
+struct CStopListShape {
+    const char* name;
+    StringList fixed;  // always in the list, before the random ones
+    bool withRandom;
+};
+
+class RemoveStopWordsEquivalence : public testing::TestWithParam<CStopListShape> {};
+
+TEST_P(RemoveStopWordsEquivalence, MatchesOnePassPerStopWord) {
+    const CStopListShape shape = GetParam();
+    std::mt19937 rng(4242);
+    for (int round = 0; round < kRounds * 3; ++round) {
+        StringList stopWords = shape.fixed;
+        if (shape.withRandom) {
+            const int n = RandomInt(rng, 0, 6);
+            for (int i = 0; i < n; ++i) {
+                stopWords.push_back(RandomWord(rng, kVocabulary));  // duplicates included
+            }
+            std::shuffle(stopWords.begin(), stopWords.end(), rng);
+        }
+        const std::string text = RandomSpacedText(rng, 14);
+        std::string expected = text;
+        literal::RemoveStopWords(expected, stopWords);
+        std::string fast = text;
+        CFileParser::RemoveStopWords(fast, stopWords);
+        ASSERT_EQ(fast, expected) << "round " << round << " text '" << text << "'";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RemoveStopWordsEquivalence,
+    testing::Values(CStopListShape{"random_words", {}, true},
+                    CStopListShape{"repeated_word", {"a", "a", "a"}, true},
+                    CStopListShape{"prefixes_and_suffixes", {"a", "ab", "b", "ba", "abc"}, true},
+                    CStopListShape{"empty_stop_word", {""}, true},
+                    CStopListShape{"several_words", {"a b", "the then", "x  x"}, true},
+                    CStopListShape{"long_stop_word", {std::string(70, 'a')}, true}),
+    [](const auto& row) { return row.param.name; });
+
+TEST(RemoveStopWordsEquivalence, LongWordsAndManyPasses) {
+    std::mt19937 rng(5);
+    const std::string longWord(80, 'q');
+    for (int round = 0; round < 50; ++round) {
+        std::string text = " " + longWord + " " + RandomSpacedText(rng, 200) + " " + longWord;
+        StringList stopWords = {longWord, "the", "a", "the", "xx", "", "a"};
+        std::string expected = text;
+        literal::RemoveStopWords(expected, stopWords);
+        CFileParser::RemoveStopWords(text, stopWords);
+        ASSERT_EQ(text, expected) << "round " << round;
+    }
+}
+
+// ---- The cleaning passes.
+std::string RandomMarkup(std::mt19937& rng, int pieces) {
+    static const std::vector<std::string> kPieces = {
+        "<script", "/script>", "/noscript>", "<!--",  "-->",    "<option", "</option>",
+        "<style",  "</style>", "<",          ">",     "&nbsp;", "&amp;",   "&copy;",
+        "&quote;", "&",        ";",          "&#65;", "a",      " ",       "  ",
+        "word",    "-",        "/",          "<!-->", "<b>",    "\xE0"};
+    std::string text;
+    const int n = RandomInt(rng, 0, pieces);
+    for (int i = 0; i < n; ++i) {
+        text += RandomWord(rng, kPieces);
+        if (RandomInt(rng, 0, 60) == 0) {
+            text.append(static_cast<std::size_t>(RandomInt(rng, 990, 1010)), 'z');
+        }
+    }
+    return text;
+}
+
+TEST(CleaningEquivalence, EveryPassMatchesItsByteLoop) {
+    std::mt19937 rng(2024);
+    using Remover = void (*)(std::string&);
+    const std::vector<
+        std::tuple<const char*, Remover, std::string_view, std::vector<std::string_view>>>
+        removers = {
+            {"comments", CFileParser::RemoveCommentBlocks, "<!--", {"-->"}},
+            {"scripts", CFileParser::RemoveScriptBlocks, "<script", {"/script>", "/noscript>"}},
+            {"options", CFileParser::RemoveOptionBlocks, "<option", {"</option>"}},
+            {"styles", CFileParser::RemoveStyleBlocks, "<style", {"</style>"}},
+        };
+    for (int round = 0; round < kRounds * 3; ++round) {
+        const std::string text = RandomMarkup(rng, 30);
+        for (const auto& [name, remover, opener, closers] : removers) {
+            std::string fast = text;
+            remover(fast);
+            ASSERT_EQ(fast, literal::RemoveSections(text, opener, closers))
+                << name << " round " << round;
+        }
+        std::string tags = text;
+        CFileParser::RemoveTags(tags);
+        ASSERT_EQ(tags, literal::RemoveTags(text)) << "round " << round;
+        std::string entities = text;
+        CFileParser::RemoveEntities(entities);
+        ASSERT_EQ(entities, literal::RemoveEntities(text)) << "round " << round;
+        std::string spaces = text;
+        CFileParser::CollapseSpaces(spaces);
+        ASSERT_EQ(spaces, literal::CollapseSpaces(text)) << "round " << round;
+    }
+}
+
+// ---- The whole body stage: cleaning, stop words, filters, counting, sorting, cap.
+StringList LiteralBodyKeywords(const std::string& page, StringList keywords,
+                               const CHarvestSettings& s) {
+    std::string text = LowerCase(page);
+    std::size_t body = text.find("<body");
+    if (body != std::string::npos) {
+        std::size_t close = text.find('>', body);
+        text.erase(0, close != std::string::npos ? close + 1 : body);
+    }
+    text = literal::RemoveSections(text, "<!--", {"-->"});
+    text = literal::RemoveSections(text, "<script", {"/script>", "/noscript>"});
+    text = literal::RemoveSections(text, "<option", {"</option>"});
+    text = literal::RemoveSections(text, "<style", {"</style>"});
+    text = literal::RemoveTags(text);
+    text = literal::RemoveEntities(text);
+    CFileParser::PunctuationToSpaces(text);
+    literal::RemoveStopWords(text, s.m_stopWords);
+    text = literal::CollapseSpaces(text);
+    StringList words;
+    CFileParser::SplitWords(text, words);
+    literal::BodyKeywordsFromWords(words, keywords, s);
+    return keywords;
+}
+
+CHarvestSettings RandomSettings(std::mt19937& rng) {
+    CHarvestSettings s;
+    s.bShouldExtractKeywordsFromHTML = true;
+    s.bShouldExtract1WordKeywords = RandomInt(rng, 0, 3) > 0;
+    s.bShouldExtract2WordKeywords = RandomInt(rng, 0, 3) > 0;
+    s.bShouldExtract3WordKeywords = RandomInt(rng, 0, 3) > 0;
+    s.iMinKeywordFrequency = RandomInt(rng, 0, 3);
+    s.iMaxNumberOfHarvestedKeywordsPerPage =
+        RandomInt(rng, 0, 4) == 0 ? RandomInt(rng, 0, 12) : 500;
+    s.iMaxWordLength = RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 1, 3) : 20;
+    s.iMaxPhraseLength = RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 2, 8) : 50;
+    const int stops = RandomInt(rng, 0, 3);
+    for (int i = 0; i < stops; ++i) {
+        s.m_stopWords.push_back(RandomWord(rng, kVocabulary));
+    }
+    const int filters = RandomInt(rng, 0, 4) == 0 ? RandomInt(rng, 1, 3) : 0;
+    for (int i = 0; i < filters; ++i) {
+        std::string filter = RandomWord(rng, kVocabulary);
+        filter.resize(static_cast<std::size_t>(RandomInt(rng, 0, static_cast<int>(filter.size()))));
+        s.m_filters.push_back(filter);
+    }
+    return s;
+}
+
+TEST(BodyKeywordsEquivalence, MatchesTheLiteralPipeline) {
+    std::mt19937 rng(31337);
+    for (int round = 0; round < kRounds * 2; ++round) {
+        const CHarvestSettings s = RandomSettings(rng);
+        std::string page = RandomInt(rng, 0, 1) ? "<html><BODY class=x>" : "";
+        const int pieces = RandomInt(rng, 0, 60);
+        for (int i = 0; i < pieces; ++i) {
+            page += RandomInt(rng, 0, 8) == 0 ? RandomMarkup(rng, 2) : RandomWord(rng, kVocabulary);
+            page += RandomInt(rng, 0, 5) == 0 ? ", " : " ";
+        }
+        StringList tagPhrases;
+        for (int i = RandomInt(rng, 0, 3); i > 0; --i) {
+            tagPhrases.push_back(RandomWord(rng, kVocabulary));
+        }
+        StringList fast = tagPhrases;
+        CFileParser::ExtractBodyKeywords(page, fast, s);
+        ASSERT_EQ(fast, LiteralBodyKeywords(page, tagPhrases, s))
+            << "round " << round << " page '" << page << "'";
+        StringList lowered = tagPhrases;
+        CFileParser::ExtractBodyKeywords(CLowerCasedPage{LowerCase(page)}, lowered, s);
+        ASSERT_EQ(lowered, fast) << "round " << round;
+    }
+}
+
+TEST(FilterEquivalence, TagPhrasesPassExactlyWhenNoEntryOccurs) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < kRounds; ++round) {
+        CHarvestSettings s;
+        const int filters = RandomInt(rng, 0, 30);
+        for (int i = 0; i < filters; ++i) {
+            std::string filter = RandomWord(rng, kVocabulary) + RandomWord(rng, kVocabulary);
+            filter.resize(
+                static_cast<std::size_t>(RandomInt(rng, 1, static_cast<int>(filter.size()))));
+            s.m_filters.push_back(filter);
+        }
+        if (RandomInt(rng, 0, 20) == 0) {
+            s.m_filters.push_back("");
+        }
+        const StringList phrases = RandomList(rng, 30);
+        StringList fast;
+        CFileParser::AddTagPhrases(fast, phrases, s);
+        StringList unfiltered;
+        CHarvestSettings noFilters = s;
+        noFilters.m_filters.clear();
+        CFileParser::AddTagPhrases(unfiltered, phrases, noFilters);
+        std::erase_if(unfiltered, [&](const std::string& p) {
+            return literal::MatchesAnyFilter(p, s.m_filters);
+        });
+        ASSERT_EQ(fast, unfiltered) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace lze
