@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/file_parser.h"
+#include "engine/find_marker.h"
 
 namespace lze {
 
@@ -114,7 +115,7 @@ std::size_t CFileParser::CutBefore(std::string_view text, std::size_t pos, std::
     if (pos == npos || pos > text.size()) {
         return npos;
     }
-    std::size_t found = text.find(marker, pos);
+    std::size_t found = FindMarker(text, marker, pos);
     if (found == std::string_view::npos) {
         return npos;
     }

@@ -1,5 +1,6 @@
 // The page parser: tag phrases, links and the body word list of one page.
 #include "engine/file_parser.h"
+#include "engine/find_marker.h"
 #include "engine/tag_scanner.h"
 
 namespace lze {
@@ -14,11 +15,11 @@ void CFileParser::ExtractMetaKeywords(CLowerCasedPage page, StringList& out) {
     std::string tagName;
     StringList names;
     StringList values;
-    std::size_t pos = text.find("<meta");
+    std::size_t pos = FindMarker(text, "<meta");
     while (pos != std::string::npos) {
         std::size_t after = scanner.ParseTag(pos, tagName, names, values);
         if (after == npos || tagName != "meta") {
-            pos = text.find("<meta", pos + 1);
+            pos = FindMarker(text, "<meta", pos + 1);
             continue;
         }
         const std::string name = LookupAttribute(names, values, "name", "");
@@ -26,7 +27,7 @@ void CFileParser::ExtractMetaKeywords(CLowerCasedPage page, StringList& out) {
             SplitPhrases(LookupAttribute(names, values, "content", ""), out);
             return;
         }
-        pos = text.find("<meta", after);
+        pos = FindMarker(text, "<meta", after);
     }
 }
 
@@ -40,18 +41,18 @@ void CFileParser::ExtractImageAlts(CLowerCasedPage page, StringList& out) {
     std::string tagName;
     StringList names;
     StringList values;
-    std::size_t pos = text.find("<img");
+    std::size_t pos = FindMarker(text, "<img");
     while (pos != std::string::npos) {
         std::size_t after = scanner.ParseTag(pos, tagName, names, values);
         if (after == npos || tagName != "img") {
-            pos = text.find("<img", pos + 1);
+            pos = FindMarker(text, "<img", pos + 1);
             continue;
         }
         std::string alt = NormalizeFragment(LookupAttribute(names, values, "alt", ""));
         if (!alt.empty()) {
             out.push_back(std::move(alt));
         }
-        pos = text.find("<img", after);
+        pos = FindMarker(text, "<img", after);
     }
 }
 
@@ -63,7 +64,7 @@ void CFileParser::ExtractTagText(CLowerCasedPage page, StringList& out, std::str
     const std::string_view text = page.text;
     const std::string opener = "<" + std::string(tag) + ">";
     const std::string closer = "</" + std::string(tag) + ">";
-    std::size_t pos = text.find(opener);
+    std::size_t pos = FindMarker(text, opener);
     while (pos != std::string::npos) {
         std::string inner;
         std::size_t after = CutBefore(text, pos + opener.size(), closer, inner);
@@ -74,7 +75,7 @@ void CFileParser::ExtractTagText(CLowerCasedPage page, StringList& out, std::str
         if (!phrase.empty()) {
             out.push_back(std::move(phrase));
         }
-        pos = text.find(opener, after);
+        pos = FindMarker(text, opener, after);
     }
 }
 

@@ -1,4 +1,5 @@
 // Tags, attributes and the text of small HTML fragments.
+#include <array>
 #include <climits>
 
 #include "engine/file_parser.h"
@@ -16,10 +17,17 @@ bool AtComment(std::string_view text, std::size_t pos) {
     return text.compare(pos, 4, "<!--") == 0;
 }
 
+// A comment opener starts with '<', which ends a name already.
+constexpr auto kEndsName = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '=', '<', '>', '"', '\''}) {
+        table[c] = true;
+    }
+    return table;
+}();
+
 bool EndsName(std::string_view text, std::size_t pos) {
-    const char c = text[pos];
-    return IsWhite(c) || c == '=' || c == '<' || c == '>' || c == '"' || c == '\'' ||
-           AtComment(text, pos);
+    return kEndsName[static_cast<unsigned char>(text[pos])];
 }
 
 }  // namespace
