@@ -6,4 +6,13 @@ bin=build/src
 if (($#)); then
     exec "$bin/cli/lze" "$@"
 fi
-exec "$bin/cli/lze" harvest --url http://sample.localhost/ --set bShouldExtractKeywordsFromHTML=1 data/sample/sample.html
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "No display to open the window on; harvest from the command line instead, e.g." \
+        "./run harvest --url http://example.com/ page.html"
+    exit 0
+fi
+# The browser's sandbox cannot run as root.
+if [ "$(id -u)" -eq 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+exec "$bin/ui/lumora-zadozid-ezerivuve"
