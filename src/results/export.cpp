@@ -1,7 +1,8 @@
 #include "results/export.h"
 
+#include "app/atomic_file.h"
+#include "app/file_handle.h"
 #include "engine/charset.h"
-#include "results/export_file.h"
 
 namespace lze {
 
@@ -64,10 +65,11 @@ std::string MetaTagText(const StringList& keywords) {
 
 CSaveResult SaveKeywordText(const std::string& path, std::string_view text) {
     CSaveResult result;
-    std::string error;
-    if (!ReplaceFileContent(path, Windows1251ToUtf8(text), error)) {
+    try {
+        WriteFileAtomically(path, Windows1251ToUtf8(text));
+    } catch (const CFileError& error) {
         result.ok = false;
-        result.message = error;
+        result.message = error.what();
     }
     return result;
 }
