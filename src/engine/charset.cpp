@@ -110,6 +110,44 @@ std::size_t SkipUtf8(std::string_view rest) {
     return n;
 }
 
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// For every character below U+10000 that Windows-1251 holds, its byte there (as iconv maps
+// it); 0 for the others. ASCII is left out: it maps to itself.
+const std::array<unsigned char, 0x10000>& HeldCharacters() {
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<unsigned char, 0x10000>>();
+        t->fill(0);
+        CIconvHandle cd = OpenIconv("UTF-8", "CP1251");
+        for (int b = 0x80; cd && b < 0x100; ++b) {
+            char in = static_cast<char>(b);
+            char buf[8];
+            char* inPtr = &in;
+            std::size_t inLeft = 1;
+            char* outPtr = buf;
+            std::size_t outLeft = sizeof buf;
+            if (iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft) ==
+                static_cast<std::size_t>(-1)) {
+                continue;  // the one byte the code page leaves undefined
+            }
+            const auto* u = reinterpret_cast<const unsigned char*>(buf);
+            unsigned codePoint = 0;
+            if (outPtr - buf == 2) {
+                codePoint = (u[0] & 0x1Fu) << 6 | (u[1] & 0x3Fu);
+            } else if (outPtr - buf == 3) {
+                codePoint = (u[0] & 0x0Fu) << 12 | (u[1] & 0x3Fu) << 6 | (u[2] & 0x3Fu);
+            }
+            if (codePoint >= 0x80 && codePoint < 0x10000) {
+                (*t)[codePoint] = static_cast<unsigned char>(b);
+            }
+        }
+        return t;
+    }();
+    return *table;
+}
+
 bool IsAsciiUpper(char c) {
     return c >= 'A' && c <= 'Z';
 }
@@ -163,7 +201,50 @@ std::string Utf8ToWindows1251(std::string_view utf8) {
     if (!cd) {
         return std::string(utf8);
     }
-    return RunIconv(static_cast<iconv_t>(cd.get()), utf8, SkipUtf8);
+    // ASCII and the characters the code page holds are converted here; iconv gets only the
+    // rest, each time up to the next ASCII byte. An ASCII byte never belongs to a sequence,
+    // valid or not, and the transliteration maps one character at a time, so the pieces come
+    // out exactly as the whole text through iconv at once.
+    const std::array<unsigned char, 0x10000>& held = HeldCharacters();
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    std::string out;
+    out.reserve(size);
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = in[i];
+        if (lead < 0x80) {
+            std::size_t end = i + 1;
+            while (end < size && in[end] < 0x80) {
+                ++end;
+            }
+            out.append(utf8.data() + i, end - i);
+            i = end;
+            continue;
+        }
+        unsigned codePoint = 0;
+        std::size_t length = 0;
+        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && IsContinuation(in[i + 1])) {
+            codePoint = (lead & 0x1Fu) << 6 | (in[i + 1] & 0x3Fu);
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF && i + 2 < size && IsContinuation(in[i + 1]) &&
+                   IsContinuation(in[i + 2])) {
+            codePoint = (lead & 0x0Fu) << 12 | (in[i + 1] & 0x3Fu) << 6 | (in[i + 2] & 0x3Fu);
+            length = codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF) ? 3 : 0;
+        }
+        if (length > 0 && held[codePoint] != 0) {
+            out.push_back(static_cast<char>(held[codePoint]));
+            i += length;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < size && in[end] >= 0x80) {
+            ++end;
+        }
+        out += RunIconv(static_cast<iconv_t>(cd.get()), utf8.substr(i, end - i), SkipUtf8);
+        i = end;
+    }
+    return out;
 }
 
 std::string Windows1251ToUtf8(std::string_view cp1251) {

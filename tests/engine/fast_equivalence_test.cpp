@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/charset.h"
 #include "engine/file_parser.h"
 #include "engine/frequency_order.h"
 #include "literal_loops.h"
@@ -376,6 +377,55 @@ TEST(FilterEquivalence, TagPhrasesPassExactlyWhenNoEntryOccurs) {
             return literal::MatchesAnyFilter(p, s.m_filters);
         });
         ASSERT_EQ(fast, unfiltered) << "round " << round;
+    }
+}
+
+// ---- UTF-8 to Windows-1251: the pieces the code page holds, converted without iconv.
+TEST(CharsetEquivalence, Utf8ToWindows1251MatchesOneIconvCall) {
+    static const std::vector<std::string> kPieces = {
+        "a",
+        "Z",
+        " ",
+        "<p>",
+        std::string(1, '\0'),
+        "\xD0\x9F\xD1\x80\xD0\xB8",  // Cyrillic
+        "\xD0\x81\xD1\x91",          // Yo, yo
+        "\xE2\x80\x94",
+        "\xE2\x80\x9C",
+        "\xE2\x80\xA6",
+        "\xE2\x84\x96",
+        "\xE2\x82\xAC",
+        "\xC3\xA9",
+        "\xC3\x9F",          // e acute, sharp s: transliterated
+        "\xE4\xB8\xAD",      // CJK: no form in the code page
+        "\xF0\x9F\x98\x80",  // four bytes
+        "\xC2\xA0",
+        "\xC2\xAB",  // held Latin-1 signs
+        "\x80",
+        "\xBF",
+        "\xC0\xAF",
+        "\xC2",
+        "\xE0\x80\x80",
+        "\xED\xA0\x80",
+        "\xE2\x80",
+        "\xF4\x90\x80\x80",
+        "\xF8",
+        "\xFF",
+        "\xEF\xBB\xBF",
+        "\xEF\xBF\xBD"};
+    std::mt19937 rng(1251);
+    for (int round = 0; round < kRounds * 3; ++round) {
+        std::string text;
+        for (int i = RandomInt(rng, 0, 25); i > 0; --i) {
+            text += RandomWord(rng, kPieces);
+        }
+        ASSERT_EQ(Utf8ToWindows1251(text), literal::Utf8ToWindows1251ByIconv(text))
+            << "round " << round;
+    }
+    for (int b = 0x80; b < 0x100; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::string utf8 = Windows1251ToUtf8(byte);
+        ASSERT_EQ(Utf8ToWindows1251(utf8), literal::Utf8ToWindows1251ByIconv(utf8)) << b;
     }
 }
 

@@ -2,6 +2,9 @@
 // fast engine routines must match byte for byte.
 #pragma once
 
+#include <iconv.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -267,6 +270,55 @@ inline void BodyKeywordsFromWords(StringList words, StringList& keywords,
     while (keywords.size() > cap) {
         keywords.pop_back();
     }
+}
+
+// UTF-8 to Windows-1251 as one iconv call over the whole text (transliterating under the
+// C.UTF-8 locale), one '?' for each byte, or whole character, that iconv refuses.
+inline std::string Utf8ToWindows1251ByIconv(std::string_view utf8) {
+    locale_t cLocale = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (cLocale == static_cast<locale_t>(nullptr)) {
+        cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    }
+    const locale_t previous = uselocale(cLocale);
+    iconv_t cd = iconv_open("CP1251//TRANSLIT", "UTF-8");
+    auto skip = [](std::string_view rest) -> std::size_t {
+        const auto lead = static_cast<unsigned char>(rest[0]);
+        std::size_t n = lead < 0x80                    ? 1
+                        : lead >= 0xC2 && lead <= 0xDF ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 1;
+        if (n == 1 || n > rest.size()) {
+            return 1;
+        }
+        for (std::size_t i = 1; i < n; ++i) {
+            if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) {
+                return 1;
+            }
+        }
+        return n;
+    };
+    std::string out(utf8.size() * 4 + 16, '\0');
+    char* inPtr = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    while (inLeft > 0) {
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) {
+            break;
+        }
+        const std::size_t drop = std::min(inLeft, skip(std::string_view(inPtr, inLeft)));
+        inPtr += drop;
+        inLeft -= drop;
+        *outPtr++ = '?';
+        --outLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(out.size() - outLeft);
+    iconv_close(cd);
+    uselocale(previous);
+    freelocale(cLocale);
+    return out;
 }
 
 }  // namespace lze::literal
