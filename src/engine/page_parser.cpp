@@ -5,6 +5,14 @@
 
 namespace lze {
 
+namespace {
+
+bool IsAnchorName(std::string_view tagName) {
+    return tagName == "a" || tagName == "A";
+}
+
+}  // namespace
+
 void CFileParser::ExtractMetaKeywords(std::string_view page, StringList& out) {
     ExtractMetaKeywords(CLowerCasedPage{LowerCase(page)}, out);
 }
@@ -113,7 +121,7 @@ void CFileParser::ExtractLinks(std::string_view page, std::string_view host,
     StringList values;
     std::size_t pos = page.find('<');
     while (pos != std::string_view::npos) {
-        std::size_t after = scanner.ParseTag(pos, tagName, names, values);
+        std::size_t after = scanner.ParseTag(pos, tagName, names, values, IsAnchorName);
         if (after == npos) {
             pos = page.find('<', pos + 1);
             continue;

@@ -45,6 +45,7 @@ class CStopWordPasses {
             m_words.Intern(word);
         }
         m_byWord.resize(m_words.Size());
+        m_nodes.reserve(text.size() / 16);
         Scan(text);
     }
 
@@ -73,19 +74,22 @@ class CStopWordPasses {
         }
     }
 
-    std::string Rebuild(const std::string& text) const {
-        std::string out;
-        out.reserve(text.size());
+    // In place: removal only ever drops bytes.
+    void Rebuild(std::string& text) const {
+        char* const data = text.data();
+        std::size_t write = 0;
         std::size_t from = 0;
         for (const COccurrence& node : m_nodes) {
             if (node.removed) {
                 // Every removed word is followed by a space: drop the word and that space.
-                out.append(text, from, node.offset - from);
+                std::memmove(data + write, data + from, node.offset - from);
+                write += node.offset - from;
                 from = node.offset + node.length + 1;
             }
         }
-        out.append(text, from, std::string::npos);
-        return out;
+        std::memmove(data + write, data + from, text.size() - from);
+        write += text.size() - from;
+        text.resize(write);
     }
 
   private:
@@ -174,7 +178,7 @@ void CFileParser::RemoveStopWords(std::string& text, const StringList& stopWords
             for (const std::string& stopWord : run) {
                 passes.RunPass(stopWord);
             }
-            text = passes.Rebuild(text);
+            passes.Rebuild(text);
         }
         i = end;
     }

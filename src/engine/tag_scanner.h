@@ -14,8 +14,10 @@ class CTagScanner {
   public:
     explicit CTagScanner(std::string_view text) : m_text(text) {}
 
+    // keepAttributes, when given, says from the tag name whether the caller wants the
+    // attributes; a tag it declines is parsed all the same but its attributes are not kept.
     std::size_t ParseTag(std::size_t pos, std::string& tagName, StringList& names,
-                         StringList& values);
+                         StringList& values, bool (*keepAttributes)(std::string_view) = nullptr);
     std::size_t ReadAttribute(std::size_t pos, StringList* names, StringList* values);
     std::size_t SkipSpaceAndComments(std::size_t pos);
 

@@ -32,7 +32,10 @@ bool EndsName(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-std::size_t CFileParser::ReadName(std::string_view text, std::size_t pos, std::string& name) {
+namespace {
+
+// Where the name at pos ends, or npos when no name starts there.
+std::size_t NameEnd(std::string_view text, std::size_t pos) {
     if (pos == npos || pos >= text.size() || EndsName(text, pos)) {
         return npos;
     }
@@ -40,7 +43,16 @@ std::size_t CFileParser::ReadName(std::string_view text, std::size_t pos, std::s
     while (end < text.size() && !EndsName(text, end)) {
         ++end;
     }
-    name.append(text.substr(pos, end - pos));
+    return end;
+}
+
+}  // namespace
+
+std::size_t CFileParser::ReadName(std::string_view text, std::size_t pos, std::string& name) {
+    const std::size_t end = NameEnd(text, pos);
+    if (end != npos) {
+        name.append(text.substr(pos, end - pos));
+    }
     return end;
 }
 
@@ -77,47 +89,48 @@ std::size_t CTagScanner::SkipOptional(std::size_t pos) {
 
 std::size_t CTagScanner::ReadAttribute(std::size_t pos, StringList* names, StringList* values) {
     const std::string_view text = m_text;
-    std::string name;
-    pos = CFileParser::ReadName(text, pos, name);
+    const std::size_t nameStart = pos;
+    pos = NameEnd(text, pos);
     if (pos == npos) {
         return npos;
     }
+    const std::string_view name = text.substr(nameStart, pos - nameStart);
     pos = SkipOptional(pos);
     if (pos >= text.size() || text[pos] != '=') {
         return npos;
     }
     pos = SkipOptional(pos + 1);
-    std::string value;
+    std::string_view value;
     if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
         const char quote = text[pos];
         std::size_t end = FindFrom(quote == '"' ? m_doubleQuote : m_singleQuote,
                                    std::string_view(&quote, 1), pos + 1);
         if (end == npos) {
-            value.assign(text.substr(pos + 1));
+            value = text.substr(pos + 1);
             pos = text.size();
         } else {
-            value.assign(text.substr(pos + 1, end - pos - 1));
+            value = text.substr(pos + 1, end - pos - 1);
             pos = end + 1;
         }
     } else if (pos < text.size()) {
         std::size_t end = FindFrom(m_space, " ", pos);
         if (end == npos) {
-            value.assign(text.substr(pos));
+            value = text.substr(pos);
             pos = text.size();
         } else {
-            value.assign(text.substr(pos, end - pos));
+            value = text.substr(pos, end - pos);
             pos = end + 1;
         }
     }
     if (names != nullptr && values != nullptr) {
-        names->push_back(std::move(name));
-        values->push_back(std::move(value));
+        names->emplace_back(name);
+        values->emplace_back(value);
     }
     return pos;
 }
 
 std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName, StringList& names,
-                                  StringList& values) {
+                                  StringList& values, bool (*keepAttributes)(std::string_view)) {
     const std::string_view text = m_text;
     names.clear();
     values.clear();
@@ -134,8 +147,9 @@ std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName, StringL
     if (pos == npos) {
         return npos;  // a tag without attributes does not parse
     }
+    const bool keep = keepAttributes == nullptr || keepAttributes(tagName);
     for (;;) {
-        pos = ReadAttribute(pos, &names, &values);
+        pos = ReadAttribute(pos, keep ? &names : nullptr, keep ? &values : nullptr);
         if (pos == npos) {
             return npos;
         }
