@@ -1,0 +1,81 @@
+// Pathological pages, doubled in size step by step: the fitted complexity and the time per
+// doubling show where the page harvest grows faster than linearly.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "results/page_harvest.h"
+
+namespace {
+
+using Builder = std::string (*)(std::size_t);
+
+std::string Repeat(std::string_view unit, std::size_t bytes) {
+    std::string page;
+    page.reserve(bytes + unit.size());
+    while (page.size() < bytes) {
+        page.append(unit);
+    }
+    return page;
+}
+
+std::string UnclosedTags(std::size_t n) {
+    return "<body>" + Repeat("<", n);
+}
+std::string UnclosedComments(std::size_t n) {
+    return "<body>" + Repeat("<!-- a ", n);
+}
+std::string AmpersandsWithoutSemicolon(std::size_t n) {
+    return "<body>" + Repeat("a & b ", n);
+}
+std::string UnquotedValuesWithoutSpace(std::size_t n) {
+    return Repeat("<a b=x", n);
+}
+std::string NestedTags(std::size_t n) {
+    return "<body>" + Repeat("<div title='t'>", n / 2) + Repeat("</div>", n / 2);
+}
+std::string OneRepeatedWord(std::size_t n) {
+    return "<body>" + Repeat("word ", n);
+}
+std::string AllDistinctWords(std::size_t n) {
+    std::string page = "<body>";
+    for (std::size_t i = 0; page.size() < n; ++i) {
+        page += "w" + std::to_string(i * 2654435761u % 1000000007u) + " ";
+    }
+    return page;
+}
+
+void Harvest(benchmark::State& state, Builder build) {
+    const std::string page = build(static_cast<std::size_t>(state.range(0)));
+    lze::CHarvestSettings settings;
+    settings.bShouldExtractKeywordsFromHTML = true;
+    settings.bGrabTagTitle = true;
+    settings.m_stopWords = {"a", "b", "the"};
+    for (auto _ : state) {
+        lze::CPageHarvest harvest;
+        harvest.OnPageLoaded(lze::CPageDelivery{"http://h.example/", page, false, true}, settings);
+        benchmark::DoNotOptimize(harvest.m_pageKeywords.data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(page.size()));
+}
+
+#define LZE_PATHOLOGICAL(name)             \
+    BENCHMARK_CAPTURE(Harvest, name, name) \
+        ->RangeMultiplier(2)               \
+        ->Range(1 << 16, 1 << 21)          \
+        ->Unit(benchmark::kMillisecond)    \
+        ->Complexity()
+
+LZE_PATHOLOGICAL(UnclosedTags);
+LZE_PATHOLOGICAL(UnclosedComments);
+LZE_PATHOLOGICAL(AmpersandsWithoutSemicolon);
+LZE_PATHOLOGICAL(UnquotedValuesWithoutSpace);
+LZE_PATHOLOGICAL(NestedTags);
+LZE_PATHOLOGICAL(OneRepeatedWord);
+LZE_PATHOLOGICAL(AllDistinctWords);
+
+}  // namespace
+
+BENCHMARK_MAIN();
