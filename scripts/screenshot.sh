@@ -25,10 +25,11 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-# A profile of its own, with the page text harvested too so the panel has something to show.
+# A profile of its own, with the page text harvested too so the panel has something to show,
+# and the PageRank query kept on this machine.
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 mkdir -p "$XDG_CONFIG_HOME/LumoraZadozidEzerivuve"
-printf '[Settings]\nbShouldExtractKeywordsFromHTML=1\n' \
+printf '[Settings]\nbShouldExtractKeywordsFromHTML=1\nsPageRankHost=127.0.0.1:%s\n' "$port" \
     >"$XDG_CONFIG_HOME/LumoraZadozidEzerivuve/LumoraZadozidEzerivuve.ini"
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"

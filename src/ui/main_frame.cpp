@@ -9,6 +9,7 @@
 #include "ui/app.h"
 #include "ui/browser_view.h"
 #include "ui/harvest_bar.h"
+#include "ui/page_rank_job.h"
 #include "ui/results_dlg.h"
 
 namespace lze {
@@ -38,6 +39,10 @@ CMainFrame::CMainFrame(CLumoraZadozidEzerivuveApp& app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+    if (m_pCancelRank) {
+        *m_pCancelRank = true;
+    }
+    m_rankWorkers.waitForDone();
     // The browser goes first: its last events must not reach a half-destroyed frame.
     delete m_pView;
     m_pView = nullptr;
@@ -83,7 +88,31 @@ void CMainFrame::OnNavigationNotice(const QUrl& url) {
         return;
     }
     m_pHarvestBar->AddressCombo().ShowAddress(address);
-    // The PageRank query runs on a worker once it exists; the pane shows its answer.
+    QueryPageRank(url);
+}
+
+void CMainFrame::QueryPageRank(const QUrl& url) {
+    // Only web pages have a rank; the start page and local documents are not asked about.
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
+        return;
+    }
+    if (m_pCancelRank) {
+        *m_pCancelRank = true;
+    }
+    m_pCancelRank = std::make_shared<std::atomic<bool>>(false);
+    auto* job = new CPageRankJob(++m_nRankQueries, url.toString(QUrl::FullyEncoded).toStdString(),
+                                 m_app.Settings().sPageRankHost,
+                                 m_app.Translate(CLumoraZadozidEzerivuveApp::kTitle).toStdString(),
+                                 m_pCancelRank);
+    connect(job, &CPageRankJob::Answered, this, &CMainFrame::OnPageRankAnswered,
+            Qt::QueuedConnection);
+    m_rankWorkers.start(job);
+}
+
+void CMainFrame::OnPageRankAnswered(quint64 ticket, const QString& text) {
+    if (ticket == m_nRankQueries) {
+        m_pPageRank->setText(text);
+    }
 }
 
 }  // namespace lze

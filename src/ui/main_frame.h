@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
 
 class QDockWidget;
 class QLabel;
@@ -36,6 +39,8 @@ class CMainFrame : public QMainWindow {
   private:
     void CreateStatusBar();
     void CreateResultsPanel();
+    void QueryPageRank(const QUrl& url);
+    void OnPageRankAnswered(quint64 ticket, const QString& text);
 
     CLumoraZadozidEzerivuveApp& m_app;
     CHarvestBar* m_pHarvestBar;
@@ -43,6 +48,11 @@ class CMainFrame : public QMainWindow {
     QDockWidget* m_pResultsBar = nullptr;
     CResultsDlg* m_pResults = nullptr;
     CLumoraZadozidEzerivuveView* m_pView = nullptr;
+
+    // PageRank queries run off the window thread; only the newest one's answer is shown.
+    QThreadPool m_rankWorkers;
+    quint64 m_nRankQueries = 0;
+    std::shared_ptr<std::atomic<bool>> m_pCancelRank;
 };
 
 }  // namespace lze

@@ -37,11 +37,12 @@ class BrowseTest : public QObject {
                          "text/html; charset=utf-8");
         m_server.AddPage("/slow.html", "<html><body><h1>slow page</h1></body></html>", "text/html",
                          std::chrono::milliseconds(1500));
+        m_server.AddPage("/search", "Rank_1:0:5\n", "text/plain");
         QVERIFY(m_server.Start());
     }
     void cleanupTestCase() { m_server.Stop(); }
 
-    void init() { m_window = std::make_unique<CWindowFixture>(); }
+    void init() { m_window = std::make_unique<CWindowFixture>(m_server.Host()); }
     void cleanup() { m_window.reset(); }
 
     void addressArgument_data() {
@@ -152,13 +153,30 @@ class BrowseTest : public QObject {
         const std::string url = m_server.Url("/utf8.html");
         m_window->View().Navigate(QString::fromStdString(url));
         QVERIFY(m_window->WaitForShownPage(url));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->Frame().PageRankText(),
+                                  QStringLiteral("   Page Rank : 5"), 10000);
 
         m_window->View().Navigate(QStringLiteral("about:blank"));
         QVERIFY(m_window->WaitForShownPage("about:blank"));
         QCOMPARE(m_window->View().m_strUrl, std::string("about:blank"));
         QCOMPARE(m_window->Frame().HarvestBar().AddressCombo().Address(),
                  QString::fromStdString(url));
+        QCOMPARE(m_window->Frame().PageRankText(), QStringLiteral("   Page Rank : 5"));
+    }
+
+    // Each web page opened asks the rank service off the window thread; the pane shows the
+    // answer. The start page is not asked about.
+    void pageRankPaneShowsTheAnswer() {
+        QVERIFY(m_window->Start());
+        QVERIFY(m_window->WaitForShownPage("qrc:/start/harvester.html?page=harvester"));
+        const int queriesBefore = m_server.Hits("/search");
         QCOMPARE(m_window->Frame().PageRankText(), QStringLiteral("   Page Rank :  0   "));
+
+        const std::string url = m_server.Url("/utf8.html");
+        m_window->View().Navigate(QString::fromStdString(url));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->Frame().PageRankText(),
+                                  QStringLiteral("   Page Rank : 5"), 10000);
+        QCOMPARE(m_server.Hits("/search") - queriesBefore, 1);
     }
 
     // The first argument that is not an option opens as "http://" + argument, after the

@@ -55,9 +55,8 @@ class CLocalServer {
         }
     }
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(m_port); }
+    std::string Url(const std::string& path) const { return "http://" + Host() + path; }
 
     int Hits(const std::string& path) const {
         std::lock_guard lock(m_mutex);

@@ -37,11 +37,12 @@ class ViewPolicyTest : public QObject {
                          "<html><body><h1>picture</h1><img src=\"/pic.png\"></body></html>",
                          "text/html");
         m_server.AddPage("/pic.png", "not really a picture", "image/png");
+        m_server.AddPage("/search", "Rank_1:0:5\n", "text/plain");
         QVERIFY(m_server.Start());
     }
     void cleanupTestCase() { m_server.Stop(); }
 
-    void init() { m_window = std::make_unique<CWindowFixture>(); }
+    void init() { m_window = std::make_unique<CWindowFixture>(m_server.Host()); }
     void cleanup() { m_window.reset(); }
 
     void popupRefusedUnlessAllowed() {

@@ -17,6 +17,9 @@ namespace lze::test {
 
 class CWindowFixture {
   public:
+    // The PageRank service the window asks: a test server, never the public one.
+    explicit CWindowFixture(std::string pageRankHost) : m_pageRankHost(std::move(pageRankHost)) {}
+
     std::string ProfilePath() const { return m_dir.filePath("profile.ini").toStdString(); }
 
     // Profile values the window must find when it starts.
@@ -25,6 +28,8 @@ class CWindowFixture {
     }
 
     bool Start(const QStringList& arguments = {}) {
+        CIniProfileStore(ProfilePath()).WriteString("Settings", "sPageRankHost", m_pageRankHost);
+        CIniProfileStore(ProfilePath()).WriteString("Settings", "sPageRankHost", m_pageRankHost);
         m_app = std::make_unique<CLumoraZadozidEzerivuveApp>(
             std::make_unique<CIniProfileStore>(ProfilePath()),
             m_dir.filePath("data").toStdString());
@@ -60,6 +65,7 @@ class CWindowFixture {
     QStringList m_errors;
 
   private:
+    std::string m_pageRankHost;
     QTemporaryDir m_dir;
     std::unique_ptr<CLumoraZadozidEzerivuveApp> m_app;
 };
