@@ -7,6 +7,7 @@
 
 #include "engine/file_parser.h"
 #include "engine/filter_matcher.h"
+#include "engine/find_marker.h"
 #include "engine/frequency_order.h"
 #include "engine/word_table.h"
 
@@ -19,7 +20,7 @@ std::size_t Limit(int value) {
 }
 
 std::string BodyText(std::string_view lowered, const CHarvestSettings& settings) {
-    std::size_t body = lowered.find("<body");
+    std::size_t body = FindMarker(lowered, "<body");
     if (body != std::string_view::npos) {
         std::size_t close = lowered.find('>', body);
         lowered.remove_prefix(close != std::string_view::npos ? close + 1 : body);

@@ -1,26 +1,55 @@
 // Substring search for the markers of the page scans. Markers start with '<', which pages are
-// full of; memmem skips ahead on the whole marker instead of stopping at every '<'.
+// full of, so stopping at every first byte is slow; this looks for the first two bytes at once,
+// sixteen positions at a time, and compares the rest only there.
 #pragma once
 
-#include <string.h>
-
+#include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lze {
 
 inline std::size_t FindMarker(std::string_view text, std::string_view marker,
                               std::size_t from = 0) {
-    if (from > text.size()) {
+    if (marker.size() < 2 || from > text.size()) {
+        return text.find(marker, from);
+    }
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    if (size < marker.size()) {
         return std::string_view::npos;
     }
-    if (marker.empty()) {
-        return from;
+    const std::size_t last = size - marker.size();  // the last position a match can start at
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(marker[0]);
+    const __m128i second = _mm_set1_epi8(marker[1]);
+    while (i <= last && size - i >= 17) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<unsigned>(__builtin_ctz(mask));
+            if (at > last) {
+                return std::string_view::npos;
+            }
+            if (std::memcmp(data + at + 2, marker.data() + 2, marker.size() - 2) == 0) {
+                return at;
+            }
+            mask &= mask - 1;
+        }
+        i += 16;
     }
-    const void* found =
-        memmem(text.data() + from, text.size() - from, marker.data(), marker.size());
-    return found == nullptr
-               ? std::string_view::npos
-               : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+#endif
+    for (; i <= last; ++i) {
+        if (data[i] == marker[0] && std::memcmp(data + i, marker.data(), marker.size()) == 0) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace lze

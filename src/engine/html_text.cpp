@@ -31,7 +31,6 @@ bool StartsAt(std::string_view text, std::size_t pos, std::string_view marker) {
 template <std::size_t N>
 void RemoveSections(std::string& text, std::string_view opener,
                     const std::string_view (&closers)[N]) {
-    const char openFirst = opener[0];
     const char closeFirst = closers[0][0];
     char* const data = text.data();
     const std::size_t size = text.size();
@@ -39,11 +38,9 @@ void RemoveSections(std::string& text, std::string_view opener,
     std::size_t i = 0;
     while (i < size) {
         // Outside: copy the run up to the next opener.
-        const void* next = std::memchr(data + i, openFirst, size - i);
-        std::size_t at = next ? static_cast<const char*>(next) - data : size;
-        while (at < size && !StartsAt(text, at, opener)) {
-            next = std::memchr(data + at + 1, openFirst, size - at - 1);
-            at = next ? static_cast<const char*>(next) - data : size;
+        std::size_t at = FindMarker(text, opener, i);
+        if (at == std::string_view::npos) {
+            at = size;
         }
         std::memmove(data + write, data + i, at - i);
         write += at - i;
@@ -54,6 +51,11 @@ void RemoveSections(std::string& text, std::string_view opener,
         i = at + 1;
         bool closed = false;
         while (!closed) {
+            if constexpr (N == 1) {
+                const std::size_t end = FindMarker(text, closers[0], i);
+                i = end == std::string_view::npos ? size : end + closers[0].size();
+                break;
+            }
             const void* candidate = std::memchr(data + i, closeFirst, size - i);
             if (candidate == nullptr) {
                 i = size;

@@ -6,6 +6,7 @@
 
 #include "engine/charset.h"
 #include "engine/file_parser.h"
+#include "engine/find_marker.h"
 #include "engine/frequency_order.h"
 #include "literal_loops.h"
 
@@ -426,6 +427,29 @@ TEST(CharsetEquivalence, Utf8ToWindows1251MatchesOneIconvCall) {
         const std::string byte(1, static_cast<char>(b));
         const std::string utf8 = Windows1251ToUtf8(byte);
         ASSERT_EQ(Utf8ToWindows1251(utf8), literal::Utf8ToWindows1251ByIconv(utf8)) << b;
+    }
+}
+
+// ---- Marker search: the same answer as a plain substring search, at every start.
+TEST(FindMarkerEquivalence, MatchesPlainSearchAtEveryStart) {
+    static const std::vector<std::string> kMarkers = {"<h1>", "</title>", "<!--", "-->",
+                                                      "<b",   "<",        "",     "<<<"};
+    std::mt19937 rng(17);
+    for (int round = 0; round < kRounds; ++round) {
+        std::string text;
+        for (int i = RandomInt(rng, 0, 60); i > 0; --i) {
+            text += "<hb1>/-!t"[RandomInt(rng, 0, 8)];
+            if (RandomInt(rng, 0, 20) == 0) {
+                text += RandomWord(rng, kMarkers);
+            }
+        }
+        const std::string_view view = text;
+        for (const std::string& marker : kMarkers) {
+            for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+                ASSERT_EQ(FindMarker(view, marker, from), view.find(marker, from))
+                    << "marker " << marker << " from " << from << " in '" << text << "'";
+            }
+        }
     }
 }
 
