@@ -20,7 +20,7 @@ void SaveScreenshotWhenSettled(lze::CMainFrame& frame, const QString& file) {
     auto ticks = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, &frame, [&frame, file, poll, quietTicks, ticks] {
         const bool settled = !frame.View().IsBusy() && !frame.ResultsPanel().IsHarvesting() &&
-                             frame.ResultsPanel().CountLine() != QLatin1String("Loading");
+                             !frame.ResultsPanel().IsLoading();
         *quietTicks = settled ? *quietTicks + 1 : 0;
         if (*quietTicks < 6 && ++*ticks < 120) {
             return;

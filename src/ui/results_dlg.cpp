@@ -39,6 +39,9 @@ CResultsDlg::CResultsDlg(const CLumoraZadozidEzerivuveApp& app, QWidget* parent)
     m_workers.setMaxThreadCount(1);
 
     m_pCountLine->setObjectName(QStringLiteral("countLine"));
+    m_pCopy->setObjectName(QStringLiteral("copyButton"));
+    m_pSave->setObjectName(QStringLiteral("saveButton"));
+    m_pMetaTag->setObjectName(QStringLiteral("metaTagButton"));
     QFont countFont = m_pCountLine->font();
     countFont.setBold(true);
     m_pCountLine->setFont(countFont);

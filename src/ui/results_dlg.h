@@ -37,6 +37,8 @@ class CResultsDlg : public QWidget {
     QString CountLine() const;
     // True while a page handed in has not come back from the pipeline.
     bool IsHarvesting() const { return m_nReceived < m_nSubmitted; }
+    // The count line reads "Loading".
+    bool IsLoading() const { return m_bLoading; }
 
   signals:
     // The page state was replaced (after RefreshList for interactive pages).

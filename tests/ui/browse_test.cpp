@@ -2,6 +2,7 @@
 // from the harvest bar and their keywords appear in the results panel.
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QWebEngineHistory>
@@ -177,6 +178,22 @@ class BrowseTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(m_window->Frame().PageRankText(),
                                   QStringLiteral("   Page Rank : 5"), 10000);
         QCOMPARE(m_server.Hits("/search") - queriesBefore, 1);
+    }
+
+    // The language chosen in the profile is the language of every fixed text from the start.
+    void russianInterfaceFromTheProfile() {
+        m_window->WriteProfileInt("m_iLanguage", 1, "CLumoraZadozidEzerivuveApp");
+        QVERIFY(m_window->Start());
+        QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("0 слов(а) собрано"));
+        const std::string url = m_server.Url("/cp1251.html");
+        m_window->View().Navigate(QString::fromStdString(url));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->Panel().CountLine(), QStringLiteral("Загрузка"), 5000);
+        QVERIFY(m_window->WaitForShownPage(url));
+        QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("3 слов(а) собрано"));
+        auto* copy = m_window->Panel().findChild<QPushButton*>("copyButton");
+        QVERIFY(copy);
+        QCOMPARE(copy->text(), QStringLiteral("Копировать"));
+        QVERIFY(!copy->isEnabled());
     }
 
     // The first argument that is not an option opens as "http://" + argument, after the

@@ -23,8 +23,8 @@ class CWindowFixture {
     std::string ProfilePath() const { return m_dir.filePath("profile.ini").toStdString(); }
 
     // Profile values the window must find when it starts.
-    void WriteProfileInt(const char* key, int value) const {
-        CIniProfileStore(ProfilePath()).WriteInt("Settings", key, value);
+    void WriteProfileInt(const char* key, int value, const char* section = "Settings") const {
+        CIniProfileStore(ProfilePath()).WriteInt(section, key, value);
     }
 
     bool Start(const QStringList& arguments = {}) {
