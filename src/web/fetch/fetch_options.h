@@ -1,0 +1,50 @@
+// What one page fetch may do and what it reports back.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lze {
+
+inline constexpr std::string_view kDefaultUserAgent = "Lumora Zadozid Ezerivuve";
+
+// Bounds of one fetch. A hostile or dead server costs at most totalTimeout; the defaults suit
+// pages on the open web, tests pass shorter ones.
+struct CFetchLimits {
+    std::chrono::milliseconds connectTimeout{10'000};
+    // The transfer is dropped when it stays below lowSpeedBytesPerSecond for lowSpeedTime.
+    long lowSpeedBytesPerSecond = 1000;
+    std::chrono::seconds lowSpeedTime{15};
+    std::chrono::milliseconds totalTimeout{60'000};
+    long maxRedirects = 5;
+    // Response headers of the whole redirect chain; an endless header stream ends here.
+    std::size_t maxHeaderBytes = 256 * 1024;
+};
+
+struct CFetchOptions {
+    // UTF-8; the window passes its translated name.
+    std::string userAgent{kDefaultUserAgent};
+    CFetchLimits limits;
+    // When set, the transfer ends (with the empty text) soon after the flag turns true.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+struct CFetchResult {
+    // The page text: cut at the read cap and at the first zero byte; empty on any failure.
+    std::string body;
+    // The address the body came from: the address as given (scheme added) unless redirected.
+    std::string finalUrl;
+    // As the server sent it, empty when it sent none.
+    std::string contentType;
+    // Status of the last response, 0 when none arrived.
+    long status = 0;
+    // Why the body is empty, for logs; empty when the page was read.
+    std::string error;
+
+    bool Failed() const { return !error.empty(); }
+};
+
+}  // namespace lze

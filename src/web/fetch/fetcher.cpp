@@ -1,0 +1,202 @@
+#include "web/fetch/fetcher.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <new>
+#include <string_view>
+
+#include "engine/text.h"
+#include "web/fetch/body_collector.h"
+#include "web/fetch/content_type.h"
+#include "web/fetch/wire_address.h"
+
+namespace lze {
+
+namespace {
+
+constexpr long kNotFound = 404;
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// State of one transfer, shared with libcurl's callbacks.
+struct CTransfer {
+    CURL* curl = nullptr;
+    const CFetchOptions* options = nullptr;
+    CBodyCollector collector;
+    std::size_t headerBytes = 0;
+    bool headerLimitHit = false;
+    bool responseChecked = false;
+    bool rejected = false;
+    bool cancelled = false;
+
+    bool CancelRequested() {
+        if (options->cancel != nullptr && options->cancel->load(std::memory_order_relaxed)) {
+            cancelled = true;
+        }
+        return cancelled;
+    }
+};
+
+long ResponseStatus(CURL* curl) {
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
+std::string ResponseContentType(CURL* curl) {
+    char* type = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
+    return type != nullptr ? type : "";
+}
+
+// A 404 or a body that is no text is not read at all.
+bool WantsBody(CURL* curl) {
+    return ResponseStatus(curl) != kNotFound && IsPageContentType(ResponseContentType(curl));
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<CTransfer*>(user);
+    const std::size_t bytes = size * count;
+    if (!transfer.responseChecked) {
+        transfer.responseChecked = true;
+        transfer.rejected = !WantsBody(transfer.curl);
+    }
+    if (transfer.rejected || transfer.CancelRequested()) {
+        return CURL_WRITEFUNC_ERROR;
+    }
+    if (!transfer.collector.Append(std::string_view(data, bytes))) {
+        return CURL_WRITEFUNC_ERROR;
+    }
+    return bytes;
+}
+
+std::size_t OnHeader(char* /*data*/, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<CTransfer*>(user);
+    const std::size_t bytes = size * count;
+    transfer.headerBytes += bytes;
+    if (transfer.headerBytes > transfer.options->limits.maxHeaderBytes) {
+        transfer.headerLimitHit = true;
+        return 0;
+    }
+    return bytes;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<CTransfer*>(user)->CancelRequested() ? 1 : 0;
+}
+
+void SetOptions(CURL* curl, const std::string& wireAddress, const CFetchOptions& options,
+                curl_slist* headers, CTransfer& transfer, char* errorText) {
+    const CFetchLimits& limits = options.limits;
+    curl_easy_setopt(curl, CURLOPT_URL, wireAddress.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, options.userAgent.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    // Web pages only: a redirect must not reach a local file or another protocol.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(limits.connectTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
+    // Worker threads: no signals for resolver time-outs.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+}
+
+std::string FailureText(CURLcode code, const char* errorText, const std::string& address) {
+    std::string text = "Can't load " + address + ": ";
+    text += errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+    return text;
+}
+
+}  // namespace
+
+CFetcher::CFetcher() : m_curl(nullptr), m_headers(nullptr) {
+    InitCurlOnce();
+    m_curl = curl_easy_init();
+    // Every page is asked for fresh from its server, never from a cache on the way.
+    m_headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
+    if (m_headers != nullptr) {
+        curl_slist* both = curl_slist_append(m_headers, "Pragma: no-cache");
+        if (both != nullptr) {
+            m_headers = both;
+        }
+    }
+    if (m_curl == nullptr || m_headers == nullptr) {
+        curl_slist_free_all(m_headers);
+        curl_easy_cleanup(m_curl);
+        throw std::bad_alloc();
+    }
+}
+
+CFetcher::~CFetcher() {
+    curl_easy_cleanup(m_curl);
+    curl_slist_free_all(m_headers);
+}
+
+CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options) {
+    EnsureScheme(address);
+    CFetchResult result;
+    result.finalUrl = address;
+
+    CURL* curl = m_curl;
+    CTransfer transfer;
+    transfer.curl = curl;
+    transfer.options = &options;
+    if (transfer.CancelRequested()) {
+        result.error = "Cancelled";
+        return result;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    const std::string wireAddress = ToWireAddress(address);
+    SetOptions(curl, wireAddress, options, m_headers, transfer, errorText);
+    const CURLcode code = curl_easy_perform(curl);
+
+    result.status = ResponseStatus(curl);
+    result.contentType = ResponseContentType(curl);
+    long redirects = 0;
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+    char* effective = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
+    if (redirects > 0 && effective != nullptr) {
+        result.finalUrl = effective;
+    }
+    // The handle keeps its connections but forgets this call's buffers and callbacks.
+    curl_easy_reset(curl);
+
+    const bool stoppedAtCap = code == CURLE_WRITE_ERROR && transfer.collector.CapReached();
+    if (transfer.cancelled) {
+        result.error = "Cancelled";
+    } else if (transfer.headerLimitHit) {
+        result.error = "Can't load " + address + ": response headers too long";
+    } else if (code != CURLE_OK && !stoppedAtCap && !transfer.rejected) {
+        result.error = FailureText(code, errorText, address);
+    } else if (result.status == kNotFound) {
+        result.error = "Error 404 on " + address;
+    } else if (!IsPageContentType(result.contentType)) {
+        result.error = "Not a page: " + result.contentType + " at " + address;
+    } else {
+        transfer.collector.Finish();
+        result.body = transfer.collector.TakeBody();
+        result.body.resize(CutAtNul(result.body).size());
+    }
+    return result;
+}
+
+}  // namespace lze

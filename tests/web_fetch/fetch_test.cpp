@@ -1,0 +1,293 @@
+// Fetches from a well-behaved local server: statuses, redirects, content types, requests.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_server.h"
+#include "web/fetch/fetcher.h"
+#include "web/fetch/load_url.h"
+
+namespace lze {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kPngStart("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20);
+
+CFetchOptions ShortLimits() {
+    CFetchOptions options;
+    options.limits.connectTimeout = 2s;
+    options.limits.lowSpeedTime = 2s;
+    options.limits.totalTimeout = 5s;
+    return options;
+}
+
+class FetchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_server.Get(
+            R"(/status/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+                response.status = std::stoi(request.matches[1]);
+                response.set_content("body of " + std::string(request.matches[1]), "text/html");
+            });
+        m_server.Get("/typed", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(kPngStart, request.get_param_value("type").c_str());
+        });
+        m_server.Get("/nul", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string("before\0after", 12), "text/html");
+        });
+        m_server.Get(R"(/hop/(\d+))",
+                     [](const httplib::Request& request, httplib::Response& response) {
+                         const int left = std::stoi(request.matches[1]);
+                         if (left == 0) {
+                             response.set_content("arrived", "text/html");
+                         } else {
+                             response.set_redirect("/hop/" + std::to_string(left - 1), 302);
+                         }
+                     });
+        m_server.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/loop", 301);
+        });
+        m_server.Get("/to", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_redirect(request.get_param_value("where"), 302);
+        });
+        m_server.Get("/headers", [](const httplib::Request& request, httplib::Response& response) {
+            std::string text;
+            for (const char* name : {"User-Agent", "Cache-Control", "Pragma"}) {
+                text += std::string(name) + "=" + request.get_header_value(name) + "\n";
+            }
+            response.set_content(text, "text/plain");
+        });
+        // One request per connection: an idle kept-alive connection would hold up stop().
+        m_server.set_keep_alive_max_count(1);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(m_port, 0);
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // stop() before the loop runs would be lost and leave join() waiting forever.
+        for (int i = 0; i < 500 && !m_server.is_running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(m_server.is_running());
+    }
+
+    void TearDown() override {
+        m_server.stop();
+        m_thread.join();
+    }
+
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+
+    CFetchResult Fetch(const std::string& path, const CFetchOptions& options = ShortLimits()) {
+        std::string address = Url(path);
+        return FetchUrl(address, options);
+    }
+
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+struct CStatusRow {
+    const char* name;
+    int status;
+    const char* body;
+};
+
+class FetchStatusTest : public FetchTest, public ::testing::WithParamInterface<CStatusRow> {};
+
+TEST_P(FetchStatusTest, OnlyNotFoundLosesTheBody) {
+    const CFetchResult result = Fetch("/status/" + std::to_string(GetParam().status));
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.body, GetParam().body);
+    EXPECT_EQ(result.Failed(), std::string(GetParam().body).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, FetchStatusTest,
+                         ::testing::Values(CStatusRow{"Ok", 200, "body of 200"},
+                                           CStatusRow{"NotFound", 404, ""},
+                                           CStatusRow{"ServerError", 500, "body of 500"},
+                                           CStatusRow{"Forbidden", 403, "body of 403"},
+                                           CStatusRow{"Gone", 410, "body of 410"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct CTypeRow {
+    const char* name;
+    const char* contentType;
+    std::string body;
+};
+
+class FetchContentTypeTest : public FetchTest, public ::testing::WithParamInterface<CTypeRow> {};
+
+TEST_P(FetchContentTypeTest, ReadsOnlyTextBodies) {
+    const CFetchResult result = Fetch(std::string("/typed?type=") + GetParam().contentType);
+    EXPECT_EQ(result.contentType, GetParam().contentType);
+    EXPECT_EQ(result.body, GetParam().body);
+}
+
+// A PNG that claims to be HTML is read as HTML, up to its first zero byte.
+INSTANTIATE_TEST_SUITE_P(
+    Types, FetchContentTypeTest,
+    ::testing::Values(CTypeRow{"PngClaimingHtml", "text/html", "\x89PNG\r\n\x1a\n"},
+                      CTypeRow{"PngAsPlainText", "text/plain", "\x89PNG\r\n\x1a\n"},
+                      CTypeRow{"Png", "image/png", ""}, CTypeRow{"Pdf", "application/pdf", ""},
+                      CTypeRow{"Binary", "application/octet-stream", ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(FetchTest, ZeroByteEndsTheText) {
+    EXPECT_EQ(Fetch("/nul").body, "before");
+}
+
+TEST_F(FetchTest, RedirectsAreFollowedAndTheFinalAddressReported) {
+    const CFetchResult result = Fetch("/hop/5");
+    EXPECT_EQ(result.body, "arrived");
+    EXPECT_EQ(result.finalUrl, Url("/hop/0"));
+    EXPECT_EQ(result.status, 200);
+}
+
+TEST_F(FetchTest, AnUnredirectedPageKeepsItsAddressAsGiven) {
+    EXPECT_EQ(Fetch("/hop/0").finalUrl, Url("/hop/0"));
+}
+
+TEST_F(FetchTest, MoreThanFiveRedirectsGiveTheEmptyText) {
+    const CFetchResult result = Fetch("/hop/6");
+    EXPECT_EQ(result.body, "");
+    EXPECT_TRUE(result.Failed());
+}
+
+TEST_F(FetchTest, RedirectLoopEndsEmpty) {
+    const auto start = std::chrono::steady_clock::now();
+    const CFetchResult result = Fetch("/loop");
+    EXPECT_EQ(result.body, "");
+    EXPECT_TRUE(result.Failed());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST_F(FetchTest, RedirectToAnotherServerIsFollowed) {
+    test::CTestServer other([](test::CTestConnection& connection) {
+        connection.ReadRequestHead();
+        connection.Send(test::HttpResponse("200 OK", "Content-Type: text/html\r\n", "elsewhere"));
+    });
+    const CFetchResult result =
+        Fetch("/to?where=" + httplib::detail::encode_query_param(other.Url("/x")));
+    EXPECT_EQ(result.body, "elsewhere");
+    EXPECT_EQ(result.finalUrl, other.Url("/x"));
+}
+
+class RefusedRedirectTest : public FetchTest, public ::testing::WithParamInterface<const char*> {};
+
+// Page content must never lead the fetch to a local file or another protocol.
+TEST_P(RefusedRedirectTest, RedirectOutsideTheWebGivesTheEmptyText) {
+    char path[] = "/tmp/lze_fetch_secretXXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    close(file);
+    std::ofstream(path) << "SECRET-MARKER";
+    const std::string target = std::string(GetParam()) == "file"
+                                   ? "file://" + std::string(path)
+                                   : "ftp://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/x";
+    const CFetchResult result = Fetch("/to?where=" + httplib::detail::encode_query_param(target));
+    std::remove(path);
+    EXPECT_EQ(result.body, "");
+    EXPECT_TRUE(result.Failed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, RefusedRedirectTest, ::testing::Values("file", "ftp"));
+
+TEST_F(FetchTest, RequestCarriesUserAgentAndAsksPastCaches) {
+    const CFetchResult result = Fetch("/headers");
+    EXPECT_EQ(result.body,
+              "User-Agent=Lumora Zadozid Ezerivuve\nCache-Control=no-cache\nPragma=no-cache\n");
+}
+
+TEST_F(FetchTest, CallerMayPassTheTranslatedUserAgent) {
+    CFetchOptions options = ShortLimits();
+    options.userAgent = "\xD0\x9B\xD1\x83\xD0\xBC\xD0\xBE\xD1\x80\xD0\xB0";  // UTF-8, as given
+    const CFetchResult result = Fetch("/headers", options);
+    EXPECT_EQ(result.body.substr(0, result.body.find('\n')), "User-Agent=" + options.userAgent);
+}
+
+TEST_F(FetchTest, AddressWithoutSchemeIsFetchedOverHttpAndRewritten) {
+    std::string address = "127.0.0.1:" + std::to_string(m_port) + "/hop/0";
+    EXPECT_EQ(LoadUrl(address, ShortLimits()), "arrived");
+    EXPECT_EQ(address, Url("/hop/0"));
+}
+
+TEST_F(FetchTest, HttpsToAPlainServerFailsCleanly) {
+    std::string address = "https://127.0.0.1:" + std::to_string(m_port) + "/hop/0";
+    const auto start = std::chrono::steady_clock::now();
+    const CFetchResult result = FetchUrl(address, ShortLimits());
+    EXPECT_EQ(result.body, "");
+    EXPECT_TRUE(result.Failed());
+    EXPECT_EQ(address, "https://127.0.0.1:" + std::to_string(m_port) + "/hop/0");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST_F(FetchTest, RefusedConnectionGivesTheEmptyText) {
+    std::string address = "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/";
+    const CFetchResult result = FetchUrl(address, ShortLimits());
+    EXPECT_EQ(result.body, "");
+    EXPECT_TRUE(result.Failed());
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(FetchTest, ThreadsFetchAtTheSameTimeEachWithItsOwnPage) {
+    std::vector<std::thread> threads;
+    std::vector<std::string> bodies(4);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 5; ++round) {
+                std::string address = Url("/status/" + std::to_string(200 + i));
+                bodies[i] += LoadUrl(address, ShortLimits()) + ";";
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        std::string expected;
+        for (int round = 0; round < 5; ++round) {
+            expected += "body of " + std::to_string(200 + i) + ";";
+        }
+        EXPECT_EQ(bodies[i], expected);
+    }
+}
+
+TEST(FetchAddressTest, NonAsciiAndSpacesArePercentEncodedOnTheWireOnly) {
+    std::string target;
+    test::CTestServer server([&](test::CTestConnection& connection) {
+        target = test::CTestConnection::TargetOf(connection.ReadRequestHead());
+        connection.Send(test::HttpResponse("200 OK", "Content-Type: text/html\r\n", "ok"));
+    });
+    const std::string typed = server.Url("/\xEF\xF0\xE8 \xE2\xE5\xF2?q=a b");
+    std::string address = typed;
+    const CFetchResult result = FetchUrl(address);
+    EXPECT_EQ(result.body, "ok");
+    EXPECT_EQ(target, "/%D0%BF%D1%80%D0%B8%20%D0%B2%D0%B5%D1%82?q=a%20b");
+    EXPECT_EQ(address, typed);
+    EXPECT_EQ(result.finalUrl, typed);
+}
+
+TEST(FetchAddressTest, ResponseWithoutContentTypeIsRead) {
+    test::CTestServer server([](test::CTestConnection& connection) {
+        connection.ReadRequestHead();
+        connection.Send(test::HttpResponse("200 OK", "", "untyped"));
+    });
+    std::string address = server.Url("/");
+    const CFetchResult result = FetchUrl(address);
+    EXPECT_EQ(result.body, "untyped");
+    EXPECT_EQ(result.contentType, "");
+}
+
+}  // namespace
+}  // namespace lze
