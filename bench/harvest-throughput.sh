@@ -67,37 +67,45 @@ else
     done > "$data/stopwords.txt"
 fi
 
-# One measurement: prints "seconds peak_kb" for lze over the given files.
+# One measurement: prints "wall_seconds peak_kb cpu_seconds" for lze over the given files.
 measure() {
-    /usr/bin/time -f "%e %M" -o "$work/time" \
+    /usr/bin/time -f "%e %M %U %S" -o "$work/time" \
         "$lze" harvest --set bShouldExtractKeywordsFromHTML=1 --data-dir "$data" "$@" > /dev/null
-    cat "$work/time"
+    awk '{ print $1, $2, $3 + $4 }' "$work/time"
 }
 
-# Median over the runs: prints "seconds peak_kb" (peak RSS: the largest seen).
+# Medians over the runs: prints "wall_seconds peak_kb cpu_seconds" (peak RSS: the largest).
+# On a busy machine the wall time waits for the cores; the CPU time (user + system) does not.
 median_of_runs() {
     local i
     for ((i = 0; i < runs; i++)); do
         measure "$@"
-    done | sort -n | awk '{ t[NR] = $1; if ($2 > m) m = $2 }
-        END { n = NR; med = (n % 2) ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2; print med, m }'
+    done > "$work/runs"
+    local wall cpu peak
+    wall=$(awk '{ print $1 }' "$work/runs" | sort -n | awk '{ t[NR] = $1 }
+        END { print (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }')
+    cpu=$(awk '{ print $3 }' "$work/runs" | sort -n | awk '{ t[NR] = $1 }
+        END { print (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }')
+    peak=$(awk '$2 > m { m = $2 } END { print m }' "$work/runs")
+    echo "$wall $peak $cpu"
 }
 
 bytes_of() { cat "$@" | wc -c; }
 
-printf "%-34s %10s %9s %9s %10s\n" "input" "MB" "seconds" "MB/s" "peak MB"
-declare -A seconds rss
+printf "%-34s %8s %8s %8s %8s %9s %8s\n" "input" "MB" "wall s" "MB/s" "CPU s" "CPU MB/s" "peak MB"
+declare -A seconds cpus rss
 largest=0
 report() {
     local name="$1"; shift
-    local size result t kb
+    local size t kb c
     size=$(bytes_of "$@")
     (( size > largest )) && largest=$size
-    result=$(median_of_runs "$@")
-    t=${result% *}; kb=${result#* }
-    seconds[$name]=$t; rss[$name]=$kb
-    awk -v n="$name" -v s="$size" -v t="$t" -v kb="$kb" 'BEGIN {
-        mb = s / 1e6; printf "%-34s %10.2f %9.3f %9.1f %10.1f\n", n, mb, t, (t > 0 ? mb / t : 0), kb / 1024 }'
+    read -r t kb c < <(median_of_runs "$@")
+    seconds[$name]=$t; cpus[$name]=$c; rss[$name]=$kb
+    awk -v n="$name" -v s="$size" -v t="$t" -v kb="$kb" -v c="$c" 'BEGIN {
+        mb = s / 1e6
+        printf "%-34s %8.2f %8.3f %8.1f %8.3f %9.1f %8.1f\n", n, mb, t, (t > 0 ? mb / t : 0), c,
+               (c > 0 ? mb / c : 0), kb / 1024 }'
 }
 
 report "typical (200 pages, one process)" "$corpus"/typical/*.html
@@ -113,11 +121,13 @@ for kb in "${rss[@]}"; do (( kb > peak )) && peak=$kb; done
 typical_bytes=$(bytes_of "$corpus"/typical/*.html)
 big16_bytes=$(bytes_of "$corpus/large/big-16M.html")
 echo
-awk -v t16="${seconds[big-16M]}" -v t1="${seconds[big-1M]}" -v tt="${seconds[typical (200 pages, one process)]}" \
+typical="typical (200 pages, one process)"
+awk -v t16="${seconds[big-16M]}" -v t1="${seconds[big-1M]}" -v tt="${seconds[$typical]}" \
+    -v c16="${cpus[big-16M]}" -v ct="${cpus[$typical]}" \
     -v b16="$big16_bytes" -v bt="$typical_bytes" -v peak="$peak" -v largest="$largest" 'BEGIN {
     r16 = b16 / 1e6 / t16; rt = bt / 1e6 / tt; limit = (6 * largest + 30 * 1048576) / 1024
-    printf "big-16M          %8.1f MB/s  (target >= 100)   %s\n", r16, (r16 >= 100 ? "met" : "missed")
-    printf "typical          %8.1f MB/s  (target >= 80)    %s\n", rt, (rt >= 80 ? "met" : "missed")
+    printf "big-16M          %8.1f MB/s  (target >= 100)   %s   (CPU time: %.1f MB/s)\n", r16, (r16 >= 100 ? "met" : "missed"), b16 / 1e6 / c16
+    printf "typical          %8.1f MB/s  (target >= 80)    %s   (CPU time: %.1f MB/s)\n", rt, (rt >= 80 ? "met" : "missed"), bt / 1e6 / ct
     printf "peak RSS         %8.1f MB    (target <= %.1f) %s\n", peak / 1024, limit / 1024, (peak <= limit ? "met" : "missed")
     printf "big-16M / big-1M %8.1f x     (target <= 18)    %s\n", t16 / t1, (t16 / t1 <= 18 ? "met" : "missed")
 }'

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <span>
 
+#include "engine/body_cleaning.h"
 #include "engine/file_parser.h"
 #include "engine/filter_matcher.h"
 #include "engine/find_marker.h"
@@ -19,7 +20,9 @@ std::size_t Limit(int value) {
     return value < 0 ? 0 : static_cast<std::size_t>(value);
 }
 
-std::string BodyText(std::string_view lowered, const CHarvestSettings& settings) {
+// The body text up to its stop word removal; the spaces are collapsed only when asked, since
+// the word split below skips runs of spaces itself.
+std::string BodyText(std::string_view lowered, const CHarvestSettings& settings, bool collapse) {
     std::size_t body = FindMarker(lowered, "<body");
     if (body != std::string_view::npos) {
         std::size_t close = lowered.find('>', body);
@@ -31,32 +34,41 @@ std::string BodyText(std::string_view lowered, const CHarvestSettings& settings)
     CFileParser::RemoveOptionBlocks(text);
     CFileParser::RemoveStyleBlocks(text);
     CFileParser::RemoveTags(text);
-    CFileParser::RemoveEntities(text);
-    CFileParser::PunctuationToSpaces(text);
+    RemoveEntitiesAndPunctuation(text);
     CFileParser::RemoveStopWords(text, settings.m_stopWords);
-    CFileParser::CollapseSpaces(text);
+    if (collapse) {
+        CFileParser::CollapseSpaces(text);
+    }
     return text;
 }
 
-// The words SplitWords gives for a collapsed text, as views into it.
+// The words SplitWords gives for the text once its spaces are collapsed: the runs of two or
+// more bytes between spaces, or else the whole collapsed text as one word, kept in `whole`.
 template <typename F>
-void ForEachWord(std::string_view text, F&& f) {
+void ForEachWord(std::string_view text, std::string& whole, F&& f) {
     bool any = false;
-    std::size_t start = 0;
-    for (;;) {
-        const void* space = std::memchr(text.data() + start, ' ', text.size() - start);
-        const std::size_t end = space ? static_cast<const char*>(space) - text.data() : text.size();
-        if (end - start >= 2) {
-            f(text.substr(start, end - start));
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        while (i < size && text[i] == ' ') {
+            ++i;
+        }
+        std::size_t end = i;
+        while (end < size && text[end] != ' ') {
+            ++end;
+        }
+        if (end - i >= 2) {
+            f(text.substr(i, end - i));
             any = true;
         }
-        if (space == nullptr) {
-            break;
-        }
-        start = end + 1;
+        i = end;
     }
-    if (!any && !text.empty()) {
-        f(text);
+    if (!any) {
+        whole.assign(text);
+        CFileParser::CollapseSpaces(whole);
+        if (!whole.empty()) {
+            f(std::string_view(whole));
+        }
     }
 }
 
@@ -134,7 +146,7 @@ class CBodyPhrases {
         const std::size_t maxWord = Limit(s.iMaxWordLength);
         const CFilterMatcher filters(s.m_filters);
         std::vector<std::int8_t> keep;  // per distinct word: 1 kept, 0 filtered, -1 not yet known
-        ForEachWord(text, [&](std::string_view word) {
+        ForEachWord(text, m_wholeText, [&](std::string_view word) {
             const std::uint32_t id = m_table.Intern(word);
             if (id == keep.size()) {
                 keep.push_back(word.size() <= maxWord && !filters.Matches(word) ? 1 : 0);
@@ -310,6 +322,7 @@ class CBodyPhrases {
         return m_rank;
     }
 
+    std::string m_wholeText;  // the one word of a text without longer words
     CWordTable m_table;
     std::vector<std::uint32_t> m_words;  // kept words in page order, as ids
     std::vector<std::uint32_t> m_rank;
@@ -317,7 +330,7 @@ class CBodyPhrases {
 
 void ExtractBodyKeywordsFromLowered(std::string_view lowered, StringList& keywords,
                                     const CHarvestSettings& s) {
-    const std::string text = BodyText(lowered, s);
+    const std::string text = BodyText(lowered, s, false);
 
     // Stop words against the tag phrases collected so far.
     if (!s.m_stopWords.empty() && !keywords.empty()) {
@@ -364,7 +377,7 @@ void CFileParser::ExtractBodyKeywords(CLowerCasedPage page, StringList& keywords
 }
 
 StringList CFileParser::BodyWords(std::string_view page, const CHarvestSettings& settings) {
-    const std::string text = BodyText(LowerCase(page), settings);
+    const std::string text = BodyText(LowerCase(page), settings, true);
     StringList words;
     SplitWords(text, words);
     return words;

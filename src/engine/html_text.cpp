@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/body_cleaning.h"
 #include "engine/file_parser.h"
 #include "engine/find_marker.h"
 
@@ -161,7 +162,9 @@ void CFileParser::CollapseSpaces(std::string& text) {
     text.erase(0, first);
 }
 
-void CFileParser::PunctuationToSpaces(std::string& text) {
+namespace {
+
+const std::array<bool, 256>& PunctuationTable() {
     static const auto table = [] {
         std::array<bool, 256> t{};
         t[0x09] = t[0x0A] = t[0x0D] = true;
@@ -174,6 +177,32 @@ void CFileParser::PunctuationToSpaces(std::string& text) {
         t[0x60] = t[0x7C] = t[0x7E] = true;
         return t;
     }();
+    return table;
+}
+
+}  // namespace
+
+void RemoveEntitiesAndPunctuation(std::string& text) {
+    const std::array<bool, 256>& punctuation = PunctuationTable();
+    char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t write = 0;
+    bool inside = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (inside) {
+            inside = c != ';';
+        } else if (c == '&') {
+            inside = true;
+        } else {
+            data[write++] = punctuation[static_cast<unsigned char>(c)] ? ' ' : c;
+        }
+    }
+    text.resize(write);
+}
+
+void CFileParser::PunctuationToSpaces(std::string& text) {
+    const std::array<bool, 256>& table = PunctuationTable();
     for (char& c : text) {
         if (table[static_cast<unsigned char>(c)]) {
             c = ' ';

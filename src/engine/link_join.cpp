@@ -105,6 +105,23 @@ std::string CleanHref(std::string_view href) {
     return out;
 }
 
+// The parts of the page address that links resolve against. A page's links all come with the
+// same address, so the last one is kept for the next call on this thread.
+const CUrlParts& PageBase(std::string_view pageUrl) {
+    thread_local std::string lastUrl;
+    thread_local CUrlParts lastBase;
+    thread_local bool known = false;
+    if (!known || lastUrl != pageUrl) {
+        lastBase = SplitUrl(pageUrl);
+        if (lastBase.scheme.empty()) {
+            lastBase = SplitUrl("http://" + std::string(pageUrl));
+        }
+        lastUrl.assign(pageUrl);
+        known = true;
+    }
+    return lastBase;
+}
+
 }  // namespace
 
 std::string CFileParser::GetHostName(std::string_view url) {
@@ -120,10 +137,7 @@ std::string CFileParser::ResolveLink(std::string_view host, std::string_view pag
     if (pageUrl.empty()) {
         return {};
     }
-    CUrlParts base = SplitUrl(pageUrl);
-    if (base.scheme.empty()) {
-        base = SplitUrl("http://" + std::string(pageUrl));
-    }
+    const CUrlParts& base = PageBase(pageUrl);
     const CUrlParts reference = SplitUrl(CleanHref(DecodeReferences(link)));
     CUrlParts target = ResolveReference(base, reference);
     if (!IsHttpScheme(target.scheme) || !target.hasAuthority) {

@@ -110,8 +110,10 @@ class CStopWordPasses {
             if (start == size) {
                 break;
             }
-            const void* space = std::memchr(text.data() + start, ' ', size - start);
-            const std::size_t end = space ? static_cast<const char*>(space) - text.data() : size;
+            std::size_t end = start + 1;  // words are short: a loop beats a memchr call
+            while (end < size && text[end] != ' ') {
+                ++end;
+            }
             const std::size_t length = end - start;
             const unsigned char first = static_cast<unsigned char>(text[start]);
             const bool maybe = length < 64 ? (m_lengths[first] >> length & 1) != 0 : m_hasLong;
