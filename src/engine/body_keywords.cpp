@@ -3,6 +3,7 @@
 // the page's list. The result is exactly that of the literal exchange sorts, merges and
 // per-stop-word passes, which the engine tests check against the loops written out.
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "engine/body_cleaning.h"
@@ -72,6 +73,13 @@ void ForEachWord(std::string_view text, std::string& whole, F&& f) {
     }
 }
 
+inline bool Equal(std::uint64_t a, std::uint64_t b) {
+    return a == b;
+}
+inline bool Equal(const std::array<std::uint32_t, 3>& a, const std::array<std::uint32_t, 3>& b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
 // Counts keys in order of first occurrence: keys()[k] was seen counts()[k] times.
 template <typename Key, typename Hash>
 class CKeyCounter {
@@ -97,7 +105,7 @@ class CKeyCounter {
                 m_counts.push_back(1);
                 return;
             }
-            if (m_keys[slot] == key) {
+            if (Equal(m_keys[slot], key)) {
                 ++m_counts[slot];
                 return;
             }

@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lze {
 
@@ -110,6 +115,8 @@ std::size_t SkipUtf8(std::string_view rest) {
     return n;
 }
 
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
@@ -155,22 +162,57 @@ char AsciiLower(char c) {
     return IsAsciiUpper(c) ? static_cast<char>(c + 0x20) : c;
 }
 
-// Case-insensitive search for an ASCII lower-case needle.
+bool IsAsciiLowerLetter(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// Whether the needle (ASCII lower-case) matches text at i, ASCII letters in either case.
+bool MatchesCaseless(std::string_view text, std::size_t i, std::string_view needle) {
+    for (std::size_t k = 0; k < needle.size(); ++k) {
+        if (AsciiLower(text[i + k]) != needle[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Case-insensitive search for an ASCII lower-case needle. Where the needle starts with two
+// letters, sixteen positions are tested at a time: a byte with bit 5 set equals a small
+// letter exactly when it is that letter in either case.
 std::size_t FindCaseless(std::string_view text, std::string_view needle, std::size_t from = 0) {
     if (needle.empty() || text.size() < needle.size()) {
         return std::string_view::npos;
     }
-    const char first = needle[0];
-    const char firstUpper = static_cast<char>(first >= 'a' && first <= 'z' ? first - 0x20 : first);
-    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
-        if (text[i] != first && text[i] != firstUpper) {
-            continue;
+    const std::size_t last = text.size() - needle.size();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    if (needle.size() >= 2 && IsAsciiLowerLetter(needle[0]) && IsAsciiLowerLetter(needle[1])) {
+        const __m128i caseBit = _mm_set1_epi8(0x20);
+        const __m128i first = _mm_set1_epi8(needle[0]);
+        const __m128i second = _mm_set1_epi8(needle[1]);
+        while (i <= last && text.size() - i >= 17) {
+            const __m128i here = _mm_or_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), caseBit);
+            const __m128i next = _mm_or_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1)), caseBit);
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
+            while (mask != 0) {
+                const std::size_t at = i + static_cast<unsigned>(__builtin_ctz(mask));
+                if (at > last) {
+                    return std::string_view::npos;
+                }
+                if (MatchesCaseless(text, at, needle)) {
+                    return at;
+                }
+                mask &= mask - 1;
+            }
+            i += 16;
         }
-        std::size_t k = 1;
-        while (k < needle.size() && AsciiLower(text[i + k]) == needle[k]) {
-            ++k;
-        }
-        if (k == needle.size()) {
+    }
+#endif
+    for (; i <= last; ++i) {
+        if (MatchesCaseless(text, i, needle)) {
             return i;
         }
     }
@@ -215,6 +257,10 @@ std::string Utf8ToWindows1251(std::string_view utf8) {
         const unsigned char lead = in[i];
         if (lead < 0x80) {
             std::size_t end = i + 1;
+            std::uint64_t word = 0;
+            while (end + 8 <= size && (std::memcpy(&word, in + end, 8), word & kHighBits) == 0) {
+                end += 8;
+            }
             while (end < size && in[end] < 0x80) {
                 ++end;
             }

@@ -14,7 +14,7 @@ bool IsWhite(char c) {
 }
 
 bool AtComment(std::string_view text, std::size_t pos) {
-    return text.compare(pos, 4, "<!--") == 0;
+    return pos < text.size() && text[pos] == '<' && text.compare(pos, 4, "<!--") == 0;
 }
 
 // A comment opener starts with '<', which ends a name already.
@@ -122,7 +122,8 @@ std::size_t CTagScanner::ReadAttribute(std::size_t pos, StringList* names, Strin
             pos = end + 1;
         }
     }
-    if (names != nullptr && values != nullptr) {
+    // On a page of unterminated values each such copy would be the rest of the page.
+    if (names != nullptr && values != nullptr && (pos < text.size() || m_bKeepValuesAtEnd)) {
         names->emplace_back(name);
         values->emplace_back(value);
     }
@@ -138,6 +139,7 @@ std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName, StringL
     if (pos == npos || pos >= text.size() || text[pos] != '<') {
         return npos;
     }
+    m_bKeepValuesAtEnd = false;
     pos = SkipOptional(pos + 1);
     pos = CFileParser::ReadName(text, pos, tagName);
     if (pos == npos) {

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lze {
 
@@ -39,8 +42,30 @@ unsigned char LowerByte(unsigned char c) {
 }
 
 void LowerCaseInPlace(std::string& text) {
-    for (char& c : text) {
-        c = static_cast<char>(kLower[static_cast<unsigned char>(c)]);
+    char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen ASCII bytes at a time; a block with any byte from 0x80 up goes through the table.
+    const __m128i beforeA = _mm_set1_epi8('A' - 1);
+    const __m128i afterZ = _mm_set1_epi8('Z' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; i + 16 <= size; i += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        if (_mm_movemask_epi8(block) != 0) {
+            for (std::size_t k = i; k < i + 16; ++k) {
+                data[k] = static_cast<char>(kLower[static_cast<unsigned char>(data[k])]);
+            }
+            continue;
+        }
+        const __m128i upper =
+            _mm_and_si128(_mm_cmpgt_epi8(block, beforeA), _mm_cmplt_epi8(block, afterZ));
+        block = _mm_add_epi8(block, _mm_and_si128(upper, caseBit));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(data + i), block);
+    }
+#endif
+    for (; i < size; ++i) {
+        data[i] = static_cast<char>(kLower[static_cast<unsigned char>(data[i])]);
     }
 }
 

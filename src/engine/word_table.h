@@ -37,6 +37,21 @@ inline std::uint64_t MixKey(std::uint64_t key) {
     return key ^ (key >> 33);
 }
 
+// Byte equality for short words, without a call for the common lengths.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    if (a.size() <= 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a.data(), a.size());
+        std::memcpy(&y, b.data(), b.size());
+        return x == y;
+    }
+    return std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 class CWordTable {
   public:
     static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
@@ -57,7 +72,8 @@ class CWordTable {
                 m_words.push_back(word);
                 return slot.id;
             }
-            if (slot.hash == static_cast<std::uint32_t>(h >> 32) && m_words[slot.id] == word) {
+            if (slot.hash == static_cast<std::uint32_t>(h >> 32) &&
+                SameBytes(m_words[slot.id], word)) {
                 return slot.id;
             }
         }
@@ -70,7 +86,8 @@ class CWordTable {
             if (slot.id == kAbsent) {
                 return kAbsent;
             }
-            if (slot.hash == static_cast<std::uint32_t>(h >> 32) && m_words[slot.id] == word) {
+            if (slot.hash == static_cast<std::uint32_t>(h >> 32) &&
+                SameBytes(m_words[slot.id], word)) {
                 return slot.id;
             }
         }

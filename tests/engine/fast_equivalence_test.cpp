@@ -453,5 +453,36 @@ TEST(FindMarkerEquivalence, MatchesPlainSearchAtEveryStart) {
     }
 }
 
+TEST(CharsetEquivalence, DetectPageCharsetMatchesASearchOfTheLowerCasedPage) {
+    static const std::vector<std::string> kPieces = {"charset=", "CHARSET=", "ChArSeT=",
+                                                     "utf-8",    "UTF-8",    "\"utf-8\"",
+                                                     "'utf-8'",  "koi8-r",   "windows-1251",
+                                                     "charse",   "c",        "C",
+                                                     "h",        "=",        " ",
+                                                     "<meta ",   "\xC3",     "\xEF\xBB\xBF",
+                                                     "x"};
+    std::mt19937 rng(8);
+    for (int round = 0; round < kRounds * 3; ++round) {
+        std::string page;
+        for (int i = RandomInt(rng, 0, 30); i > 0; --i) {
+            page += RandomWord(rng, kPieces);
+        }
+        ASSERT_EQ(DetectPageCharset(page), literal::DetectPageCharset(page)) << page;
+    }
+}
+
+TEST(LowerCaseEquivalence, MatchesTheByteTable) {
+    std::mt19937 rng(1);
+    for (int round = 0; round < kRounds; ++round) {
+        std::string text;
+        for (int i = RandomInt(rng, 0, 70); i > 0; --i) {
+            // Mostly ASCII, so that whole blocks of sixteen take the fast path.
+            text.push_back(static_cast<char>(RandomInt(rng, 0, 9) == 0 ? RandomInt(rng, 0, 255)
+                                                                       : RandomInt(rng, 0, 127)));
+        }
+        ASSERT_EQ(LowerCase(text), literal::LowerCase(text)) << "round " << round;
+    }
+}
+
 }  // namespace
 }  // namespace lze

@@ -321,4 +321,45 @@ inline std::string Utf8ToWindows1251ByIconv(std::string_view utf8) {
     return out;
 }
 
+// The charset a page declares, searched in an ASCII-lower-cased copy of the page.
+inline std::string DetectPageCharset(std::string_view page) {
+    std::string lower(page);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c + 0x20);
+        }
+    }
+    if (lower.rfind("\xEF\xBB\xBF", 0) == 0 || lower.find("charset=utf-8") != std::string::npos ||
+        lower.find("charset=\"utf-8\"") != std::string::npos ||
+        lower.find("charset='utf-8'") != std::string::npos) {
+        return "utf-8";
+    }
+    std::size_t pos = lower.find("charset=");
+    if (pos == std::string::npos) {
+        return {};
+    }
+    pos += 8;
+    if (pos < lower.size() && (lower[pos] == '"' || lower[pos] == '\'')) {
+        ++pos;
+    }
+    std::string name;
+    while (pos < lower.size() && name.size() < 40) {
+        const char c = lower[pos++];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+              c == '.' || c == ':')) {
+            break;
+        }
+        name.push_back(c);
+    }
+    return name;
+}
+
+inline std::string LowerCase(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        out.push_back(static_cast<char>(LowerByte(static_cast<unsigned char>(c))));
+    }
+    return out;
+}
+
 }  // namespace lze::literal
