@@ -315,16 +315,44 @@ std::string Windows1251ToUtf8(std::string_view cp1251) {
         }
         return t;
     }();
-    std::string out;
-    out.reserve(cp1251.size() + cp1251.size() / 2);
-    for (char c : cp1251) {
-        auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out.push_back(c);
-        } else {
-            out.append(table[b]);
+    // The UTF-8 bytes of every byte from 0x80 up, packed for direct copying.
+    struct CPacked {
+        char bytes[4];
+        std::uint8_t length;
+    };
+    static const std::array<CPacked, 256> packed = [] {
+        std::array<CPacked, 256> p{};
+        for (int b = 0; b < 256; ++b) {
+            p[b].length = static_cast<std::uint8_t>(table[b].size());
+            std::memcpy(p[b].bytes, table[b].data(), table[b].size());
+        }
+        return p;
+    }();
+    std::string out(cp1251.size() * 3 + 1, '\0');
+    char* const begin = out.data();
+    char* write = begin;
+    const auto* in = reinterpret_cast<const unsigned char*>(cp1251.data());
+    const std::size_t size = cp1251.size();
+    std::size_t i = 0;
+    while (i < size) {
+        std::size_t end = i;
+        std::uint64_t word = 0;
+        while (end + 8 <= size && (std::memcpy(&word, in + end, 8), word & kHighBits) == 0) {
+            end += 8;
+        }
+        while (end < size && in[end] < 0x80) {
+            ++end;
+        }
+        std::memcpy(write, in + i, end - i);
+        write += end - i;
+        i = end;
+        while (i < size && in[i] >= 0x80) {
+            const CPacked& utf8 = packed[in[i++]];
+            std::memcpy(write, utf8.bytes, 4);  // the buffer has room for the spare bytes
+            write += utf8.length;
         }
     }
+    out.resize(static_cast<std::size_t>(write - begin));
     return out;
 }
 

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/file_parser.h"
 #include "engine/filter_matcher.h"
 #include "engine/frequency_order.h"
+#include "engine/word_table.h"
 
 namespace lze {
 
@@ -55,22 +55,22 @@ void CFileParser::SortByFrequency(StringList& phrases, std::vector<std::int32_t>
 
 void CFileParser::MergeDuplicates(StringList& strings, std::vector<std::int32_t>* counts) {
     // Folding each later duplicate into its first occurrence, adding one per duplicate.
-    std::unordered_map<std::string_view, std::size_t> first;
-    first.reserve(strings.size());
+    CWordTable first(strings.size());
     StringList kept;
     std::vector<std::int32_t> keptCounts;
     kept.reserve(strings.size());
     std::vector<std::size_t> origin;
     origin.reserve(strings.size());
     for (std::size_t i = 0; i < strings.size(); ++i) {
-        auto [it, inserted] = first.emplace(strings[i], origin.size());
-        if (inserted) {
+        // Ids come in order of first occurrence, so a new id is the next kept index.
+        const std::uint32_t id = first.Intern(strings[i]);
+        if (id == origin.size()) {
             origin.push_back(i);
             if (counts != nullptr) {
                 keptCounts.push_back(i < counts->size() ? (*counts)[i] : 0);
             }
         } else if (counts != nullptr) {
-            keptCounts[it->second] += 1;
+            keptCounts[id] += 1;
         }
     }
     for (std::size_t index : origin) {

@@ -484,5 +484,21 @@ TEST(LowerCaseEquivalence, MatchesTheByteTable) {
     }
 }
 
+TEST(CharsetEquivalence, Windows1251ToUtf8ConvertsByteByByte) {
+    std::mt19937 rng(1252);
+    for (int round = 0; round < kRounds; ++round) {
+        std::string text;
+        std::string expected;
+        for (int i = RandomInt(rng, 0, 40); i > 0; --i) {
+            const auto byte = static_cast<char>(
+                RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 0, 127) : RandomInt(rng, 128, 255));
+            text.push_back(byte);
+            expected += Windows1251ToUtf8(std::string(1, byte));
+        }
+        ASSERT_EQ(Windows1251ToUtf8(text), expected) << "round " << round;
+        ASSERT_EQ(Utf8ToWindows1251(expected), literal::Utf8ToWindows1251ByIconv(expected));
+    }
+}
+
 }  // namespace
 }  // namespace lze
