@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/body_cleaning.h"
 #include "engine/file_parser.h"
@@ -188,7 +191,57 @@ void RemoveEntitiesAndPunctuation(std::string& text) {
     const std::size_t size = text.size();
     std::size_t write = 0;
     bool inside = false;
-    for (std::size_t i = 0; i < size; ++i) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Outside entities, sixteen bytes at a time while a block holds no '&'. The punctuation
+    // bytes are all below 0x80, where signed compares order bytes as unsigned ones do.
+    auto between = [](__m128i v, char low, char high) {
+        return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(low - 1))),
+                             _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(high + 1))));
+    };
+    auto equals = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const __m128i space = _mm_set1_epi8(' ');
+    for (;;) {
+        if (inside) {
+            const void* semi = std::memchr(data + i, ';', size - i);
+            if (semi == nullptr) {
+                i = size;
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(semi) - data) + 1;
+            inside = false;
+        }
+        if (i + 16 > size) {
+            break;
+        }
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        if (_mm_movemask_epi8(equals(block, '&')) != 0) {
+            // Up to the '&' byte by byte, then skip the entity.
+            const char* amp = static_cast<const char*>(std::memchr(data + i, '&', 16));
+            const auto end = static_cast<std::size_t>(amp - data);
+            for (; i < end; ++i) {
+                data[write++] = punctuation[static_cast<unsigned char>(data[i])] ? ' ' : data[i];
+            }
+            ++i;
+            inside = true;
+            continue;
+        }
+        __m128i marked = _mm_or_si128(equals(block, '\t'), equals(block, '\n'));
+        marked = _mm_or_si128(marked, equals(block, '\r'));
+        marked = _mm_or_si128(marked, between(block, 0x21, 0x2F));
+        marked = _mm_or_si128(marked, between(block, 0x3A, 0x40));
+        marked = _mm_or_si128(marked, between(block, 0x5B, 0x5D));
+        marked = _mm_or_si128(marked, equals(block, 0x60));
+        marked = _mm_or_si128(marked, equals(block, 0x7C));
+        marked = _mm_or_si128(marked, equals(block, 0x7E));
+        const __m128i cleaned =
+            _mm_or_si128(_mm_and_si128(marked, space), _mm_andnot_si128(marked, block));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(data + write), cleaned);
+        write += 16;
+        i += 16;
+    }
+#endif
+    for (; i < size; ++i) {
         const char c = data[i];
         if (inside) {
             inside = c != ';';

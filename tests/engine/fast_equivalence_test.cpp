@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/body_cleaning.h"
 #include "engine/charset.h"
 #include "engine/file_parser.h"
 #include "engine/find_marker.h"
@@ -243,6 +244,9 @@ std::string RandomMarkup(std::mt19937& rng, int pieces) {
     const int n = RandomInt(rng, 0, pieces);
     for (int i = 0; i < n; ++i) {
         text += RandomWord(rng, kPieces);
+        for (int k = RandomInt(rng, -2, 6); k > 0; --k) {
+            text.push_back(static_cast<char>(RandomInt(rng, 1, 255)));  // any byte, punctuation too
+        }
         if (RandomInt(rng, 0, 60) == 0) {
             text.append(static_cast<std::size_t>(RandomInt(rng, 990, 1010)), 'z');
         }
@@ -275,6 +279,11 @@ TEST(CleaningEquivalence, EveryPassMatchesItsByteLoop) {
         std::string entities = text;
         CFileParser::RemoveEntities(entities);
         ASSERT_EQ(entities, literal::RemoveEntities(text)) << "round " << round;
+        std::string cleaned = text;
+        RemoveEntitiesAndPunctuation(cleaned);
+        std::string expectedCleaned = literal::RemoveEntities(text);
+        CFileParser::PunctuationToSpaces(expectedCleaned);
+        ASSERT_EQ(cleaned, expectedCleaned) << "round " << round;
         std::string spaces = text;
         CFileParser::CollapseSpaces(spaces);
         ASSERT_EQ(spaces, literal::CollapseSpaces(text)) << "round " << round;
