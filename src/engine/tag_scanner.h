@@ -32,6 +32,8 @@ class CTagScanner {
     std::size_t SkipOptional(std::size_t pos);
 
     std::string_view m_text;
+    // Off while a tag is parsed: a value that runs to the end fails its tag, so it is not kept.
+    bool m_bKeepValuesAtEnd = true;
     CMemo m_space;
     CMemo m_doubleQuote;
     CMemo m_singleQuote;
