@@ -1,10 +1,15 @@
-// Tag parsing over one text with memoized look-aheads. Every failed tag rescans to its value's
-// end, so a page of many unclosed tags would make the page scans quadratic; the scanner remembers
-// where the next space, quote and comment end lie, which keeps a whole-page scan linear.
+// Tag parsing over one text with memoized look-aheads. A scan parses a tag at every '<', and a
+// tag's attributes can run on over the '<' of later tags, so on a page of unclosed tags the scans
+// would go quadratic. The scanner remembers where the next space, quote and comment end lie, and
+// which attribute positions are known to end in a failed tag (what follows a position depends
+// on nothing else), and copies attributes only for a tag that parses: a whole-page scan stays
+// linear.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/text.h"
 
@@ -30,10 +35,15 @@ class CTagScanner {
     // stays right for every later start up to it.
     std::size_t FindFrom(CMemo& memo, std::string_view marker, std::size_t pos);
     std::size_t SkipOptional(std::size_t pos);
+    // One attribute as views into the text; npos on failure.
+    std::size_t ReadAttributeView(std::size_t pos, std::string_view& name, std::string_view& value);
+    bool KnownToFail(std::size_t pos) const { return pos < m_failing.size() && m_failing[pos]; }
 
     std::string_view m_text;
-    // Off while a tag is parsed: a value that runs to the end fails its tag, so it is not kept.
-    bool m_bKeepValuesAtEnd = true;
+    // Attribute positions from which the attribute loop of a tag is known to fail.
+    std::vector<bool> m_failing;
+    std::vector<std::size_t> m_visited;
+    std::vector<std::pair<std::string_view, std::string_view>> m_attributes;
     CMemo m_space;
     CMemo m_doubleQuote;
     CMemo m_singleQuote;

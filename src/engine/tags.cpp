@@ -87,20 +87,21 @@ std::size_t CTagScanner::SkipOptional(std::size_t pos) {
     return skipped == npos ? pos : skipped;
 }
 
-std::size_t CTagScanner::ReadAttribute(std::size_t pos, StringList* names, StringList* values) {
+std::size_t CTagScanner::ReadAttributeView(std::size_t pos, std::string_view& name,
+                                           std::string_view& value) {
     const std::string_view text = m_text;
     const std::size_t nameStart = pos;
     pos = NameEnd(text, pos);
     if (pos == npos) {
         return npos;
     }
-    const std::string_view name = text.substr(nameStart, pos - nameStart);
+    name = text.substr(nameStart, pos - nameStart);
     pos = SkipOptional(pos);
     if (pos >= text.size() || text[pos] != '=') {
         return npos;
     }
     pos = SkipOptional(pos + 1);
-    std::string_view value;
+    value = {};
     if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'')) {
         const char quote = text[pos];
         std::size_t end = FindFrom(quote == '"' ? m_doubleQuote : m_singleQuote,
@@ -122,8 +123,14 @@ std::size_t CTagScanner::ReadAttribute(std::size_t pos, StringList* names, Strin
             pos = end + 1;
         }
     }
-    // On a page of unterminated values each such copy would be the rest of the page.
-    if (names != nullptr && values != nullptr && (pos < text.size() || m_bKeepValuesAtEnd)) {
+    return pos;
+}
+
+std::size_t CTagScanner::ReadAttribute(std::size_t pos, StringList* names, StringList* values) {
+    std::string_view name;
+    std::string_view value;
+    pos = ReadAttributeView(pos, name, value);
+    if (pos != npos && names != nullptr && values != nullptr) {
         names->emplace_back(name);
         values->emplace_back(value);
     }
@@ -139,7 +146,6 @@ std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName, StringL
     if (pos == npos || pos >= text.size() || text[pos] != '<') {
         return npos;
     }
-    m_bKeepValuesAtEnd = false;
     pos = SkipOptional(pos + 1);
     pos = CFileParser::ReadName(text, pos, tagName);
     if (pos == npos) {
@@ -149,23 +155,47 @@ std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName, StringL
     if (pos == npos) {
         return npos;  // a tag without attributes does not parse
     }
-    const bool keep = keepAttributes == nullptr || keepAttributes(tagName);
-    for (;;) {
-        pos = ReadAttribute(pos, keep ? &names : nullptr, keep ? &values : nullptr);
-        if (pos == npos) {
-            return npos;
+    m_attributes.clear();
+    m_visited.clear();
+    auto fail = [this] {
+        if (m_failing.empty()) {
+            m_failing.resize(m_text.size() + 1);
         }
+        for (std::size_t at : m_visited) {
+            m_failing[at] = true;
+        }
+        return npos;
+    };
+    for (;;) {
+        if (KnownToFail(pos)) {
+            return fail();
+        }
+        m_visited.push_back(pos);
+        std::string_view name;
+        std::string_view value;
+        pos = ReadAttributeView(pos, name, value);
+        if (pos == npos) {
+            return fail();
+        }
+        m_attributes.emplace_back(name, value);
         pos = SkipOptional(pos);
         if (pos < text.size() && text[pos] == '/') {
             ++pos;
         }
         if (pos >= text.size()) {
-            return npos;
+            return fail();
         }
         if (text[pos] == '>') {
-            return pos + 1;
+            break;
         }
     }
+    if (keepAttributes == nullptr || keepAttributes(tagName)) {
+        for (const auto& [name, value] : m_attributes) {
+            names.emplace_back(name);
+            values.emplace_back(value);
+        }
+    }
+    return pos + 1;
 }
 
 std::size_t CFileParser::ReadAttribute(std::string_view text, std::size_t pos, StringList* names,
