@@ -86,6 +86,15 @@ std::string DecodeReferences(std::string_view text) {
     return out;
 }
 
+// Whether CleanHref would change the text.
+bool NeedsCleaning(std::string_view href) {
+    auto isEdge = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    if (!href.empty() && (isEdge(href.front()) || isEdge(href.back()))) {
+        return true;
+    }
+    return href.find_first_of("\t\n\r") != std::string_view::npos;
+}
+
 // White space and control bytes at both ends go; TAB, LF and CR inside go too.
 std::string CleanHref(std::string_view href) {
     auto isEdge = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
@@ -138,7 +147,14 @@ std::string CFileParser::ResolveLink(std::string_view host, std::string_view pag
         return {};
     }
     const CUrlParts& base = PageBase(pageUrl);
-    const CUrlParts reference = SplitUrl(CleanHref(DecodeReferences(link)));
+    // Most links hold no reference and no white space: those are split as they stand.
+    std::string cleaned;
+    std::string_view href = link;
+    if (link.find('&') != std::string_view::npos || NeedsCleaning(link)) {
+        cleaned = CleanHref(DecodeReferences(link));
+        href = cleaned;
+    }
+    const CUrlParts reference = SplitUrl(href);
     CUrlParts target = ResolveReference(base, reference);
     if (!IsHttpScheme(target.scheme) || !target.hasAuthority) {
         return {};
