@@ -1,0 +1,15 @@
+// The page-rank response parser, and the request checksum over any address.
+#include "web/fetch/page_rank.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace lze;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string rank = ParsePageRankResponse(bytes);
+    // The rank text is a part of one line of the response.
+    if (rank.find('\n') != std::string::npos || rank.size() > size) {
+        __builtin_trap();
+    }
+    const std::vector<std::int32_t> words = PageRankWords(bytes);
+    (void)CheckHash(words.data(), words.size());
+    return 0;
+}
