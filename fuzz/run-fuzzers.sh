@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan+UBSan) and fuzzes each for a given time.
 #   fuzz/run-fuzzers.sh [SECONDS_PER_HARNESS] [HARNESS...]
-# New crashes are saved in fuzz/findings/<harness>/; copy a fixed one into fuzz/corpus/<harness>/
-# so that ./test replays it from then on.
+# New inputs go to build-fuzz/work/<harness>/; the result parsers also start from the test
+# fixtures in tests/data/serp/. New crashes are saved in fuzz/findings/<harness>/; copy a fixed
+# one into fuzz/corpus/<harness>/ so that ./test replays it from then on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -20,7 +21,9 @@ fi
 for h in "${harnesses[@]}"; do
     mkdir -p "fuzz/findings/$h" "$build/work/$h"
     echo "== $h: ${seconds}s"
-    "$build/fuzz/${h}_fuzzer" "$build/work/$h" "fuzz/corpus/$h" \
+    seeds=("fuzz/corpus/$h")
+    if [[ $h == *_parser ]]; then seeds+=(tests/data/serp); fi
+    "$build/fuzz/${h}_fuzzer" "$build/work/$h" "${seeds[@]}" \
         -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
         -artifact_prefix="fuzz/findings/$h/" -print_final_stats=1 2>&1 |
         grep -E 'stat::number_of_executed_units|stat::peak_rss_mb|ERROR|SUMMARY|Done' || true
