@@ -56,8 +56,8 @@ class CrashSafety : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    // The child writes forever, in turn: two settings (the second always follows the
-    // first), the stop word list (two variants), and one autosave record.
+    // The child writes forever, in turn: two settings (the counter always after the pad), the
+    // stop word list (two variants), and one autosave record.
     [[noreturn]] void WriteForever(int start) {
         CIniProfileStore profile(m_ini);
         CMemoryProfileStore listsProfile;
@@ -66,7 +66,7 @@ class CrashSafety : public ::testing::Test {
         CAutosaveFile autosave((m_dir / "autosave.txt").string());
         const std::string pad(4000, 'p');
         for (int n = start;; ++n) {
-            profile.WriteString("Settings", "sPad", pad + std::to_string(n));
+            profile.WriteString("Settings", "sPad", pad + std::to_string(n) + "#end");
             profile.WriteInt("Settings", "iCounter", n);
             lists.SaveStopWords(StopWordVariant(n), language);
             autosave.Append(AutosaveRecordFor(n));
@@ -79,9 +79,11 @@ class CrashSafety : public ::testing::Test {
         const std::string padded = profile.ReadString("Settings", "sPad", "");
         ASSERT_GE(counter, 0);
         ASSERT_EQ(padded.substr(0, 4000), std::string(4000, 'p'));
+        ASSERT_TRUE(padded.ends_with("#end")) << padded.substr(4000);
         const int padNumber = std::stoi(padded.substr(4000));
-        ASSERT_TRUE(padNumber == counter || padNumber == counter + 1)
-            << padNumber << " " << counter;
+        // The counter follows the pad, so it never runs ahead of it (a child may be killed
+        // between the two, or before it writes either).
+        ASSERT_LE(counter, padNumber);
 
         const std::string stopWords = ReadAll(m_dir / "data" / "stopwords.txt");
         ASSERT_TRUE(stopWords == CWordLists::JoinEntries(StopWordVariant(0)) ||
