@@ -45,3 +45,20 @@ for run in $(seq "$runs"); do
 done
 median=$(printf '%s\n' "${rates[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
 echo "crawl depth $depth: median $median pages/s over $runs runs"
+
+# The same site and server fetched by wget, for comparison (fetch only, no harvest).
+if command -v wget >/dev/null; then
+    rates=()
+    for run in $(seq "$runs"); do
+        rm -rf "$work/wget"
+        start=$(date +%s.%N)
+        wget -q -r -l "$depth" -P "$work/wget" "http://127.0.0.1:$port/index.html" || true
+        end=$(date +%s.%N)
+        pages=$(find "$work/wget" -type f | wc -l)
+        rate=$(python3 -c "print(f'{$pages/($end-$start):.1f}')")
+        echo "wget run $run: $pages pages, $rate pages/s"
+        rates+=("$rate")
+    done
+    median=$(printf '%s\n' "${rates[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+    echo "wget -r -l $depth: median $median pages/s over $runs runs"
+fi
