@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "results/autosave.h"
+#include "temp_folder_test.h"
 
 namespace lze {
 namespace {
@@ -58,24 +59,7 @@ TEST(AutosaveRecordRank, RankTextFollowsWithoutASpace) {
     EXPECT_EQ(AutosaveRecord(true, "u", "", {}, nullptr), "\r\n[ u PageRank: ]\r\n\r\n");
 }
 
-class AutosaveFileFixture : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("lze-autosave-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    static std::string Read(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::filesystem::path dir;
-};
+using AutosaveFileFixture = test::CTempFolderTest;
 
 TEST_F(AutosaveFileFixture, AppendsUtf8RecordsAndNeverTruncates) {
     const auto path = dir / "autosave.txt";

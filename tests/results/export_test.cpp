@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "results/export.h"
+#include "temp_folder_test.h"
 
 namespace lze {
 namespace {
@@ -68,24 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "<meta name='keywords' content='\xEA\xEE\xF2'>"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-class SaveFixture : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("lze-export-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    static std::string Read(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::filesystem::path dir;
-};
+using SaveFixture = test::CTempFolderTest;
 
 TEST_F(SaveFixture, WritesUtf8AndReplacesTheWholeFile) {
     const auto path = dir / "keywords.txt";
