@@ -5,8 +5,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace lze;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string rank = ParsePageRankResponse(bytes);
-    // The rank text is a part of one line of the response.
-    if (rank.find('\n') != std::string::npos || rank.size() > size) {
+    // The rank text is "0" for an answer without a rank, else a part of one line of it.
+    if (rank.find('\n') != std::string::npos || (rank != "0" && rank.size() > size)) {
         __builtin_trap();
     }
     const std::vector<std::int32_t> words = PageRankWords(bytes);

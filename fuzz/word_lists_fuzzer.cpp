@@ -12,9 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringList filters;
     CFileParser::SplitLines(filters, text, "\n");
     // A saved stop word list reads back as itself, unless an entry holds a line end (a list
-    // split at commas keeps them inside its entries, and the file then splits there).
+    // split at commas keeps them inside its entries, and the file then splits there) or the
+    // byte 0x98, which Windows-1251 leaves undefined (it is saved as U+FFFD).
     for (const std::string& entry : stopWords) {
-        if (entry.find('\n') != std::string::npos) {
+        if (entry.find_first_of("\n\x98") != std::string::npos) {
             return 0;
         }
     }
