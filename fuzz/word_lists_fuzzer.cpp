@@ -2,20 +2,25 @@
 #include "app/file_text.h"
 #include "app/word_lists.h"
 #include "engine/file_parser.h"
+#include "engine/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lze;
-    const std::string text =
-        FileTextToWindows1251(std::string_view(reinterpret_cast<const char*>(data), size));
+    // The file layer reads a file up to its first zero byte.
+    const std::string text = FileTextToWindows1251(
+        CutAtNul(std::string_view(reinterpret_cast<const char*>(data), size)));
     StringList stopWords;
     CFileParser::SplitList(text, stopWords);
     StringList filters;
     CFileParser::SplitLines(filters, text, "\n");
     // A saved stop word list reads back as itself, unless an entry holds a line end (a list
-    // split at commas keeps them inside its entries, and the file then splits there) or the
-    // byte 0x98, which Windows-1251 leaves undefined (it is saved as U+FFFD).
+    // split at commas keeps them inside its entries, and the file then splits there), the
+    // byte 0x98, which Windows-1251 leaves undefined (it is saved as U+FFFD), or two spaces
+    // in a row (five halving passes leave them of a run of more than 32 spaces; the next
+    // read halves them again).
     for (const std::string& entry : stopWords) {
-        if (entry.find_first_of("\n\x98") != std::string::npos) {
+        if (entry.find_first_of("\n\x98") != std::string::npos ||
+            entry.find("  ") != std::string::npos) {
             return 0;
         }
     }
