@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "app/program_texts.h"
+
 namespace lze {
 
 namespace {
@@ -129,8 +131,15 @@ constexpr CLanguageDictionary::Entry kEntries[] = {
 };
 
 const std::unordered_map<std::string_view, std::string_view>& RussianTexts() {
-    static const std::unordered_map<std::string_view, std::string_view> texts(std::begin(kEntries),
-                                                                              std::end(kEntries));
+    static const auto texts = [] {
+        std::unordered_map<std::string_view, std::string_view> all(std::begin(kEntries),
+                                                                   std::end(kEntries));
+        // The fixed dictionary wins where the program's own table repeats a key.
+        for (const auto& entry : ProgramTexts()) {
+            all.insert(entry);
+        }
+        return all;
+    }();
     return texts;
 }
 

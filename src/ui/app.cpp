@@ -5,6 +5,7 @@
 
 #include "app/ini_profile_store.h"
 #include "app/start_up.h"
+#include "engine/charset.h"
 #include "ui/browser_view.h"
 #include "ui/main_frame.h"
 
@@ -50,6 +51,42 @@ bool CLumoraZadozidEzerivuveApp::InitInstance(const QStringList& arguments) {
 
 QString CLumoraZadozidEzerivuveApp::Translate(const char* english) const {
     return QString::fromStdString(m_dictionary.Translate(english));
+}
+
+std::optional<QString> CLumoraZadozidEzerivuveApp::ReloadStopWords() {
+    if (auto message = m_wordLists.LoadStopWords(m_settings.m_stopWords, m_dictionary)) {
+        return QString::fromStdString(*message);
+    }
+    return std::nullopt;
+}
+
+void CLumoraZadozidEzerivuveApp::ReloadFilters() {
+    m_wordLists.LoadFilters(m_settings.m_filters);
+}
+
+QString CLumoraZadozidEzerivuveApp::StopWordsText() const {
+    return QString::fromStdString(
+        Windows1251ToUtf8(CWordLists::JoinEntries(m_settings.m_stopWords)));
+}
+
+QString CLumoraZadozidEzerivuveApp::FiltersText() const {
+    return QString::fromStdString(Windows1251ToUtf8(CWordLists::JoinEntries(m_settings.m_filters)));
+}
+
+std::optional<QString> CLumoraZadozidEzerivuveApp::ApplyEditedStopWords(const QString& text) {
+    if (auto message = m_wordLists.ApplyEditedStopWords(
+            m_settings.m_stopWords, Utf8ToWindows1251(text.toStdString()), m_dictionary)) {
+        return QString::fromStdString(*message);
+    }
+    return std::nullopt;
+}
+
+void CLumoraZadozidEzerivuveApp::ApplyEditedFilters(const QString& text) {
+    m_wordLists.ApplyEditedFilters(m_settings.m_filters, Utf8ToWindows1251(text.toStdString()));
+}
+
+void CLumoraZadozidEzerivuveApp::StoreLanguage(int language) {
+    Set(&CSettingsRecord::m_iLanguage, language);
 }
 
 QString CLumoraZadozidEzerivuveApp::StartPageAddress() {

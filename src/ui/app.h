@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/language_dictionary.h"
 #include "app/profile_store.h"
@@ -43,7 +44,27 @@ class CLumoraZadozidEzerivuveApp {
     }
 
     const StringList& StopWords() const { return m_settings.m_stopWords; }
+    const StringList& Filters() const { return m_settings.m_filters; }
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    IProfileStore& Store() const { return *m_pStore; }
+    const CWordLists& WordLists() const { return m_wordLists; }
+    const CLanguageDictionary& Dictionary() const { return m_dictionary; }
+
+    // Word lists as their editors show them: every entry followed by CR LF, UTF-8.
+    // Reloading reads the file again; a stop word file that cannot be read keeps the list
+    // and returns the translated message.
+    std::optional<QString> ReloadStopWords();
+    void ReloadFilters();
+    QString StopWordsText() const;
+    QString FiltersText() const;
+    // The editors' texts back into the lists and their files; a failed stop word save
+    // returns the translated message.
+    std::optional<QString> ApplyEditedStopWords(const QString& text);
+    void ApplyEditedFilters(const QString& text);
+
+    // Stores the language for the next start (0 English, 1 Russian); the running window
+    // keeps its texts.
+    void StoreLanguage(int language);
 
     // Start-up errors (a stop word file that cannot be read) are shown here; an error box by
     // default.
