@@ -8,14 +8,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/settings_fields.h"
 #include "cli/cli_options.h"
 #include "cli/run_settings.h"
 #include "engine/charset.h"
-#include "web/fetch/page_rank.h"
 #include "web/harvest_inputs.h"
 #include "web/http_page_fetch.h"
 #include "web/run_loop.h"
+#include "web/run_setup.h"
 
 namespace lze::cli {
 
@@ -152,9 +151,7 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
         autosave.emplace(*options.autosave);
         loopOptions.autosave = &*autosave;
         loopOptions.recordUrls = record.bSaveURLToAutoSaveFile;
-        loopOptions.rankOf = [host = record.sPageRankHost, fetchOptions](const std::string& url) {
-            return GetPageRank(url, true, host, fetchOptions);
-        };
+        loopOptions.rankOf = PageRankOf(record, fetchOptions);
         loopOptions.onAutosaveFailure = [](const std::string& message) {
             std::fprintf(stderr, "lze: warning: autosave failed, the run goes on: %s\n",
                          message.c_str());
@@ -170,9 +167,7 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     }
 
     const CLanguageDictionary& language = environment->language;
-    CRunLoop loop(record,
-                  CRunSettings{record.iHarvestingLevel, record.iMaxNumberOfProcessedUrlsPerSite},
-                  HttpPageFetch(fetchOptions), loopOptions,
+    CRunLoop loop(record, RunSettingsOf(record), HttpPageFetch(fetchOptions), loopOptions,
                   [&language](std::string_view text) { return language.Translate(text); });
     fill(loop.Run(), *environment);
     const ERunResult result = loop.Execute();
@@ -240,23 +235,11 @@ int RunSearchCommand(const std::vector<std::string>& args) {
         }
     }
     return ExecuteRun(options, [&](CHarvestRun& run, const CRunEnvironment& environment) {
-        const CSearchEngineInfo& info = SearchEngine(*engine);
-        std::string host;
-        if (const CSettingField* field = FindSettingField(info.settingsKey)) {
-            if (auto* member = std::get_if<StringField>(&field->field)) {
-                host = environment.record.*(*member);
-            }
+        const CSearchPrefix prefix = SearchPrefixFor(*engine, environment.record);
+        if (!prefix.error.empty()) {
+            throw CUsageError(prefix.error);
         }
-        // A host that cannot be the engine's is refused rather than replaced by the public
-        // one: a mistyped test or mirror host must not send the phrases elsewhere.
-        bool fellBack = false;
-        const std::string usable = SearchHost(*engine, host, &fellBack);
-        if (fellBack && !host.empty()) {
-            throw CUsageError(std::string(info.settingsKey) + " '" + host + "' is not a " +
-                              std::string(info.name) + " host (it must contain '" +
-                              std::string(info.marker) + "')");
-        }
-        run.m_strSearchPrefix = SearchPrefix(*engine, usable);
+        run.m_strSearchPrefix = prefix.prefix;
         for (const std::string& phrase : phrases) {
             run.AddQuery(phrase);
         }

@@ -64,9 +64,13 @@ std::string MetaTagText(const StringList& keywords) {
 }
 
 CSaveResult SaveKeywordText(const std::string& path, std::string_view text) {
+    return SaveUtf8KeywordText(path, Windows1251ToUtf8(text));
+}
+
+CSaveResult SaveUtf8KeywordText(const std::string& path, std::string_view utf8) {
     CSaveResult result;
     try {
-        WriteFileAtomically(path, Windows1251ToUtf8(text));
+        WriteFileAtomically(path, utf8);
     } catch (const CFileError& error) {
         result.ok = false;
         result.message = error.what();

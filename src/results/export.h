@@ -32,5 +32,7 @@ struct CSaveResult {
 // Writes the text (Windows-1251) as the whole new content of the file, UTF-8 on disk.
 // The caller shows a failure under the caption "Can't Save Keywords".
 CSaveResult SaveKeywordText(const std::string& path, std::string_view text);
+// The same for a text that is UTF-8 already (a list the user edited may hold any letter).
+CSaveResult SaveUtf8KeywordText(const std::string& path, std::string_view utf8);
 
 }  // namespace lze

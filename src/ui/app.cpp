@@ -7,6 +7,7 @@
 #include "app/start_up.h"
 #include "engine/charset.h"
 #include "ui/browser_view.h"
+#include "ui/icons.h"
 #include "ui/main_frame.h"
 
 namespace lze {
@@ -24,6 +25,7 @@ CLumoraZadozidEzerivuveApp::~CLumoraZadozidEzerivuveApp() = default;
 
 bool CLumoraZadozidEzerivuveApp::InitInstance(const QStringList& arguments) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kTitle));
+    ChooseIconTheme();
 
     // Language, word lists and settings come before any window, so that every text the
     // windows show (a word list error included) is already in the chosen language.
@@ -40,11 +42,10 @@ bool CLumoraZadozidEzerivuveApp::InitInstance(const QStringList& arguments) {
     const QString address = AddressArgument(arguments);
     if (!address.isEmpty()) {
         // Opened once the start page is up, so the start page is seen first.
-        m_pMainFrame->View().NavigateAfterCurrentLoad(QStringLiteral("http://") + address);
+        m_pMainFrame->View().NavigateAfterCurrentLoad(AddressWithScheme(address));
     }
 
     m_pMainFrame->show();
-    // Menus and the toolbar are installed here once they exist.
     m_pMainFrame->setWindowTitle(Translate(kTitle));
     return true;
 }
@@ -91,6 +92,16 @@ void CLumoraZadozidEzerivuveApp::StoreLanguage(int language) {
 
 QString CLumoraZadozidEzerivuveApp::StartPageAddress() {
     return QStringLiteral("qrc:/start/harvester.html?page=harvester");
+}
+
+QString CLumoraZadozidEzerivuveApp::AddressWithScheme(const QString& address) {
+    // An address given with its scheme is opened as it is, not as "http://http://...".
+    for (const char* scheme : {"http://", "https://"}) {
+        if (address.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)) {
+            return address;
+        }
+    }
+    return QStringLiteral("http://") + address;
 }
 
 QString CLumoraZadozidEzerivuveApp::AddressArgument(const QStringList& arguments) {

@@ -72,6 +72,8 @@ class CLumoraZadozidEzerivuveApp {
 
     // The page that ships with the program; the window opens it first.
     static QString StartPageAddress();
+    // "http://" + address, unless it names its scheme already.
+    static QString AddressWithScheme(const QString& address);
     // The first argument that is not an option, or empty.
     static QString AddressArgument(const QStringList& arguments);
 

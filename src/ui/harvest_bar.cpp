@@ -25,7 +25,8 @@ CHarvestBar::CHarvestBar(const CLumoraZadozidEzerivuveApp& app, QWidget* parent)
       m_pDepth(new QSpinBox(this)),
       m_pGo(new QToolButton(this)) {
     setObjectName(QStringLiteral("harvestBar"));
-    setMovable(false);
+    // A band of its own beside the toolbar: it moves, but stays docked at the top.
+    setAllowedAreas(Qt::TopToolBarArea);
     setFloatable(false);
 
     m_pAddress->setObjectName(QStringLiteral("addressCombo"));
@@ -35,6 +36,9 @@ CHarvestBar::CHarvestBar(const CLumoraZadozidEzerivuveApp& app, QWidget* parent)
     m_pGo->setObjectName(QStringLiteral("goButton"));
     m_pGo->setText(app.Translate("Go"));
     m_pGo->setToolTip(app.Translate("Go"));
+    m_pGo->setAccessibleName(app.Translate("Go"));
+    m_pAddress->setAccessibleName(app.Translate("Harvest from"));
+    m_pDepth->setAccessibleName(app.Translate("clicks deep into the web site"));
     m_pGo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     m_pGo->setIconSize(QSize(16, 16));
     m_pGo->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -25,6 +25,20 @@ void CKeywordListModel::CheckAll() {
     emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
 }
 
+StringList CKeywordListModel::CheckedKeywords() const {
+    StringList keywords;
+    for (std::size_t row = 0; row < m_texts.size(); ++row) {
+        if (m_checked[row]) {
+            keywords.push_back(Utf8ToWindows1251(m_texts[row].toStdString()));
+        }
+    }
+    return keywords;
+}
+
+std::vector<bool> CKeywordListModel::Checks() const {
+    return std::vector<bool>(m_checked.begin(), m_checked.end());
+}
+
 int CKeywordListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_texts.size());
 }
@@ -36,6 +50,7 @@ QVariant CKeywordListModel::data(const QModelIndex& index, int role) const {
     const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
         case Qt::DisplayRole:
+        case Qt::EditRole:
         case Qt::ToolTipRole:
             return m_texts[row];
         case Qt::CheckStateRole:
@@ -46,8 +61,16 @@ QVariant CKeywordListModel::data(const QModelIndex& index, int role) const {
 }
 
 bool CKeywordListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::CheckStateRole ||
-        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return false;
+    }
+    if (role == Qt::EditRole && m_bEditable) {
+        // One keyword per line: line breaks typed into an item would split it on export.
+        m_texts[static_cast<std::size_t>(index.row())] = value.toString().simplified();
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+        return true;
+    }
+    if (role != Qt::CheckStateRole) {
         return false;
     }
     m_checked[static_cast<std::size_t>(index.row())] = value.toInt() == Qt::Checked ? 1 : 0;
@@ -59,7 +82,8 @@ Qt::ItemFlags CKeywordListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) {
         return Qt::NoItemFlags;
     }
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    return m_bEditable ? flags | Qt::ItemIsEditable : flags;
 }
 
 }  // namespace lze

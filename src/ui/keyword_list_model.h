@@ -17,6 +17,13 @@ class CKeywordListModel : public QAbstractListModel {
     // Replaces every row: keywords in the engine's code page, all checked or all unchecked.
     void SetKeywords(const StringList& keywords, bool checked);
     void CheckAll();
+    // An editable list lets the user change a keyword's text in place; exports take the
+    // texts as shown.
+    void SetEditable(bool editable) { m_bEditable = editable; }
+
+    // The checked keywords as shown, in list order, in the engine's code page.
+    StringList CheckedKeywords() const;
+    std::vector<bool> Checks() const;
 
     bool IsChecked(int row) const { return m_checked.at(static_cast<std::size_t>(row)) != 0; }
     const QString& Text(int row) const { return m_texts.at(static_cast<std::size_t>(row)); }
@@ -29,6 +36,7 @@ class CKeywordListModel : public QAbstractListModel {
   private:
     std::vector<QString> m_texts;
     std::vector<char> m_checked;
+    bool m_bEditable = false;
 };
 
 }  // namespace lze

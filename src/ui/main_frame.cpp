@@ -1,33 +1,55 @@
 #include "ui/main_frame.h"
 
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QIcon>
 #include <QLabel>
+#include <QPrinter>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include "ui/address_combo.h"
 #include "ui/app.h"
+#include "ui/autosave_writer.h"
 #include "ui/browser_view.h"
+#include "ui/command_table.h"
 #include "ui/harvest_bar.h"
-#include "ui/page_rank_job.h"
+#include "ui/harvesting_dialog.h"
+#include "ui/keyword_list_model.h"
 #include "ui/results_dlg.h"
+#include "ui/run_then_callback.h"
+#include "web/fetch/page_rank.h"
 
 namespace lze {
 
+namespace {
+
+constexpr const char* kStateKey = "State";
+constexpr const char* kGeometryKey = "Geometry";
+
+}  // namespace
+
 CMainFrame::CMainFrame(CLumoraZadozidEzerivuveApp& app, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_pHarvestBar(new CHarvestBar(app, this)) {
+    : QMainWindow(parent), m_app(app) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(app.Translate(CLumoraZadozidEzerivuveApp::kTitle));
     setWindowIcon(QIcon(QStringLiteral(":/lumora-zadozid-ezerivuve.svg")));
     resize(1200, 760);
 
-    // The menu bar and the browsing toolbar take their places above the harvest bar.
-    CreateStatusBar();
-    addToolBar(Qt::TopToolBarArea, m_pHarvestBar);
-    CreateResultsPanel();
-
+    m_pAutosave = new CAutosaveWriter(app, this);
     m_pView = new CLumoraZadozidEzerivuveView(app, this);
     setCentralWidget(m_pView);
+    m_pHarvestBar = new CHarvestBar(app, this);
+    m_pToolBar = new QToolBar(m_app.Translate("Toolbar"), this);
+    CreateResultsPanel();
+
+    CreateCommands();
+    CreateMenus();
+    CreateStatusBar();
+    CreateToolBar();
+    addToolBar(Qt::TopToolBarArea, m_pHarvestBar);
+    m_pResults->SetContextMenu(m_pResultMenu);
+    RestoreFrameState();
 
     connect(m_pHarvestBar, &CHarvestBar::GoRequested, this, &CMainFrame::OnGo);
     connect(m_pView, &CLumoraZadozidEzerivuveView::BeforeNavigate, this,
@@ -36,9 +58,18 @@ CMainFrame::CMainFrame(CLumoraZadozidEzerivuveApp& app, QWidget* parent)
             &CResultsDlg::ShowLoading);
     connect(m_pView, &CLumoraZadozidEzerivuveView::PageLoaded, m_pResults,
             &CResultsDlg::OnPageLoaded);
+    connect(m_pResults, &CResultsDlg::PageShown, this, [this] {
+        const CPageHarvest& page = m_pResults->Page();
+        m_pAutosave->AppendPage(page.m_strPageUrl, page.m_pageKeywords,
+                                m_pResults->Keywords().Checks());
+    });
+    connect(m_pAutosave, &CAutosaveWriter::Failed, this, [this](const QString& message) {
+        statusBar()->showMessage(m_app.Translate("Autosave stopped: ") + message);
+    });
 }
 
 CMainFrame::~CMainFrame() {
+    SaveFrameState();
     if (m_pCancelRank) {
         *m_pCancelRank = true;
     }
@@ -48,14 +79,37 @@ CMainFrame::~CMainFrame() {
     m_pView = nullptr;
 }
 
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A run open in its dialog ends first; its fetch is cancelled, nothing waits for it.
+    if (m_pRunDialog != nullptr) {
+        m_pRunDialog->OnStop();
+    }
+    QMainWindow::closeEvent(event);
+}
+
 void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
     const QString initial = QString::fromLatin1(kInitialPageRank);
     m_pPageRank = new QLabel(initial, bar);
     m_pPageRank->setObjectName(QStringLiteral("pageRankPane"));
+    m_pPageRank->setAccessibleName(QStringLiteral("Page Rank"));
     m_pPageRank->setMinimumWidth(m_pPageRank->fontMetrics().horizontalAdvance(initial) + 8);
     m_pPageRank->setAlignment(Qt::AlignCenter);
     bar->addPermanentWidget(m_pPageRank);
+}
+
+void CMainFrame::CreateToolBar() {
+    m_pToolBar->setObjectName(QStringLiteral("toolBar"));
+    m_pToolBar->setIconSize(QSize(24, 24));
+    using C = ECommand;
+    constexpr C kSeparator = CCommandTable::kToolBarSeparator;
+    m_pCommands->BuildToolBar(
+        *m_pToolBar, {C::Back, C::Forward, kSeparator, C::Stop, C::Refresh, kSeparator, C::Cut,
+                      C::Copy, C::Paste, kSeparator, C::FromWebPages, C::FromGoogle, kSeparator,
+                      C::Print, C::HelpContents});
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    addToolBarBreak(Qt::TopToolBarArea);
 }
 
 void CMainFrame::CreateResultsPanel() {
@@ -69,17 +123,30 @@ void CMainFrame::CreateResultsPanel() {
     resizeDocks({m_pResultsBar}, {260}, Qt::Horizontal);
 }
 
+void CMainFrame::SaveFrameState() const {
+    IProfileStore& store = m_app.Store();
+    store.WriteString(kStateSection, kStateKey, saveState().toBase64().toStdString());
+    store.WriteString(kStateSection, kGeometryKey, saveGeometry().toBase64().toStdString());
+}
+
+void CMainFrame::RestoreFrameState() {
+    const IProfileStore& store = m_app.Store();
+    const std::string geometry = store.ReadString(kStateSection, kGeometryKey, "");
+    if (!geometry.empty()) {
+        restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+    }
+    const std::string state = store.ReadString(kStateSection, kStateKey, "");
+    if (!state.empty()) {
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+    }
+}
+
 QString CMainFrame::PageRankText() const {
     return m_pPageRank->text();
 }
 
-void CMainFrame::OnGo() {
-    const int depth = m_pHarvestBar->Depth();
-    m_app.Set(&CSettingsRecord::iHarvestingLevel, depth);
-    const QString address = m_pHarvestBar->AddressCombo().Address();
-    m_pHarvestBar->AddressCombo().Remember(address);
-    // A depth above 0 starts a site harvest run once runs exist; until then it browses.
-    m_pView->Navigate(address);
+QAction* CMainFrame::Action(ECommand id) const {
+    return m_pCommands->Action(id);
 }
 
 void CMainFrame::OnNavigationNotice(const QUrl& url) {
@@ -100,19 +167,21 @@ void CMainFrame::QueryPageRank(const QUrl& url) {
         *m_pCancelRank = true;
     }
     m_pCancelRank = std::make_shared<std::atomic<bool>>(false);
-    auto* job = new CPageRankJob(++m_nRankQueries, url.toString(QUrl::FullyEncoded).toStdString(),
-                                 m_app.Settings().sPageRankHost,
-                                 m_app.Translate(CLumoraZadozidEzerivuveApp::kTitle).toStdString(),
-                                 m_pCancelRank);
-    connect(job, &CPageRankJob::Answered, this, &CMainFrame::OnPageRankAnswered,
-            Qt::QueuedConnection);
-    m_rankWorkers.start(job);
-}
-
-void CMainFrame::OnPageRankAnswered(quint64 ticket, const QString& text) {
-    if (ticket == m_nRankQueries) {
-        m_pPageRank->setText(text);
-    }
+    const quint64 ticket = ++m_nRankQueries;
+    CFetchOptions options;
+    options.userAgent = m_app.Translate(CLumoraZadozidEzerivuveApp::kTitle).toStdString();
+    RunThenCallback(
+        m_rankWorkers, this,
+        [address = url.toString(QUrl::FullyEncoded).toStdString(),
+         host = m_app.Settings().sPageRankHost, options, cancel = m_pCancelRank]() mutable {
+            options.cancel = cancel.get();
+            return QString::fromStdString(GetPageRank(address, false, host, options));
+        },
+        [this, ticket](const QString& text) {
+            if (ticket == m_nRankQueries) {
+                m_pPageRank->setText(text);
+            }
+        });
 }
 
 }  // namespace lze

@@ -1,5 +1,6 @@
-// The main window: the browser view in the middle, the harvest bar above it, the results
-// panel docked on the right and the status bar with its PageRank pane.
+// The main window: the browser view in the middle; the menu bar, the toolbar and the harvest
+// bar above it; the results panel docked on the right; the status bar with its message and
+// PageRank panes. Every command lives once in its command table.
 #pragma once
 
 #include <QMainWindow>
@@ -7,15 +8,25 @@
 #include <atomic>
 #include <memory>
 
+#include "app/settings_fields.h"
+#include "search/search_engines.h"
+#include "ui/command_ids.h"
+
 class QDockWidget;
 class QLabel;
+class QMenu;
+class QPrinter;
+class QToolBar;
 
 namespace lze {
 
+class CAutosaveWriter;
+class CCommandTable;
+class CHarvestBar;
+class CHarvestingDialog;
 class CLumoraZadozidEzerivuveApp;
 class CLumoraZadozidEzerivuveView;
 class CResultsDlg;
-class CHarvestBar;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -27,27 +38,81 @@ class CMainFrame : public QMainWindow {
     CResultsDlg& ResultsPanel() const { return *m_pResults; }
     CHarvestBar& HarvestBar() const { return *m_pHarvestBar; }
     QDockWidget& ResultsBar() const { return *m_pResultsBar; }
+    QToolBar& ToolBar() const { return *m_pToolBar; }
+    CAutosaveWriter& Autosave() const { return *m_pAutosave; }
     QString PageRankText() const;
 
-    // Harvest bar: store the depth, remember the address; depth 0 browses to it.
+    // The action of a command, as the menus, toolbar and pop-up show it.
+    QAction* Action(ECommand id) const;
+    // The harvest run open now, or null.
+    CHarvestingDialog* RunningHarvest() const { return m_pRunDialog; }
+
+    // Harvest bar: store the depth, remember the address; depth 0 browses to it, a depth
+    // above 0 harvests the site that deep.
     void OnGo();
+    void OnHarvestFromWebPages();
+    void OnHarvestFromSearchResults(ESearchEngine engine);
     // Before each navigation of the browser view.
     void OnNavigationNotice(const QUrl& url);
+    // Menu or settings dialog: a language other than the current one is stored for the next
+    // start, after a notice, and the window closes.
+    void OnLanguageChosen(int language);
 
     static constexpr const char* kInitialPageRank = "   Page Rank :  0   ";
+    // Where the frame keeps its bars' and the results panel's places and sizes.
+    static constexpr const char* kStateSection = "m_wndResultDlg";
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
+    void CreateCommands();
+    void CreateMenus();
+    void CreateToolBar();
     void CreateStatusBar();
     void CreateResultsPanel();
+    void SaveFrameState() const;
+    void RestoreFrameState();
     void QueryPageRank(const QUrl& url);
-    void OnPageRankAnswered(quint64 ticket, const QString& text);
+
+    // Settings commands
+    void AddToggle(ECommand id, const char* menuText, const char* textKey, BoolField field);
+    void AddCountPrompt(ECommand id, const char* menuText, const char* textKey,
+                        const char* labelKey, IntField field);
+    void OnToggle(BoolField field);
+    void OnCountPrompt(IntField field);
+    void OnEditStopWords();
+    void OnSettings();
+    void OnStartAutosave();
+    void OnStopAutosave();
+
+    // File, edit, view and help commands
+    void OnPrint();
+    void OnPrintSetup();
+    void OnNewDocument();
+    void OnOpenDocument();
+    void OnSaveDocument();
+    void OnEditCommand(ECommand id);
+    void OnFocusPane(int step);
+    void OnHelpContents();
+    void OnAbout();
+
+    // Harvest runs
+    void RunHarvest(CHarvestingDialog& dialog);
+    void StoreDepth();
 
     CLumoraZadozidEzerivuveApp& m_app;
-    CHarvestBar* m_pHarvestBar;
+    CCommandTable* m_pCommands = nullptr;
+    CHarvestBar* m_pHarvestBar = nullptr;
+    QToolBar* m_pToolBar = nullptr;
     QLabel* m_pPageRank = nullptr;
     QDockWidget* m_pResultsBar = nullptr;
     CResultsDlg* m_pResults = nullptr;
     CLumoraZadozidEzerivuveView* m_pView = nullptr;
+    CAutosaveWriter* m_pAutosave = nullptr;
+    QMenu* m_pResultMenu = nullptr;
+    CHarvestingDialog* m_pRunDialog = nullptr;
+    std::unique_ptr<QPrinter> m_pPrinter;
 
     // PageRank queries run off the window thread; only the newest one's answer is shown.
     QThreadPool m_rankWorkers;

@@ -3,24 +3,39 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "engine/charset.h"
+#include "results/export.h"
 #include "ui/app.h"
+#include "ui/file_dialogs.h"
+#include "ui/icons.h"
 #include "ui/keyword_list_model.h"
+#include "ui/run_then_callback.h"
 
 namespace lze {
 
 namespace {
 
-QPushButton* MakeExportButton(const QString& text, QStyle::StandardPixmap icon, QWidget* parent) {
-    auto* button = new QPushButton(parent->style()->standardIcon(icon), text, parent);
+QPushButton* MakeExportButton(const QString& text, const char* icon, QWidget* parent) {
+    auto* button = new QPushButton(CommandIcon(icon), text, parent);
     button->setIconSize(QSize(16, 16));
     button->setToolTip(text);
-    // The exports arrive with the keyword commands.
-    button->setEnabled(false);
+    button->setAccessibleName(text);
     return button;
+}
+
+// The page state is move-only; a run keeps its pages, the panel lists a copy.
+CPageHarvest CopyOf(const CPageHarvest& page) {
+    CPageHarvest copy;
+    copy.m_strPageUrl = page.m_strPageUrl;
+    copy.m_pageKeywords = page.m_pageKeywords;
+    copy.m_resultUrls = page.m_resultUrls;
+    return copy;
 }
 
 }  // namespace
@@ -31,11 +46,9 @@ CResultsDlg::CResultsDlg(const CLumoraZadozidEzerivuveApp& app, QWidget* parent)
       m_pCountLine(new QLabel(QStringLiteral("0") + app.Translate(" Keywords Harvested"), this)),
       m_pList(new QListView(this)),
       m_pModel(new CKeywordListModel(this)),
-      m_pCopy(MakeExportButton(app.Translate("Copy"), QStyle::SP_FileDialogContentsView, this)),
-      m_pSave(MakeExportButton(app.Translate("Save"), QStyle::SP_DialogSaveButton, this)),
-      m_pMetaTag(
-          MakeExportButton(app.Translate("Meta Tag"), QStyle::SP_FileDialogDetailedView, this)) {
-    qRegisterMetaType<lze::PageHarvestPtr>();
+      m_pCopy(MakeExportButton(app.Translate("Copy"), "edit-copy", this)),
+      m_pSave(MakeExportButton(app.Translate("Save"), "document-save", this)),
+      m_pMetaTag(MakeExportButton(app.Translate("Meta Tag"), "lze-meta-tag", this)) {
     m_workers.setMaxThreadCount(1);
 
     m_pCountLine->setObjectName(QStringLiteral("countLine"));
@@ -52,8 +65,19 @@ CResultsDlg::CResultsDlg(const CLumoraZadozidEzerivuveApp& app, QWidget* parent)
     m_pList->setUniformItemSizes(true);
     m_pList->setLayoutMode(QListView::Batched);
     m_pList->setBatchSize(500);
-    m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pList->setAccessibleName(app.Translate("Keywords"));
+    m_pCountLine->setAccessibleName(app.Translate("Results dialog"));
+    SetEditable(app.Settings().bIsKeywordListEditable);
+
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_pList)}) {
+        widget->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(widget, &QWidget::customContextMenuRequested, this,
+                [this, widget](const QPoint& position) { ShowContextMenu(widget, position); });
+    }
+    connect(m_pCopy, &QPushButton::clicked, this, &CResultsDlg::OnCopy);
+    connect(m_pSave, &QPushButton::clicked, this, &CResultsDlg::OnSave);
+    connect(m_pMetaTag, &QPushButton::clicked, this, &CResultsDlg::OnMetaTag);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
@@ -76,14 +100,29 @@ CResultsDlg::~CResultsDlg() {
 }
 
 void CResultsDlg::OnPageLoaded(CPageDelivery delivery) {
-    auto* job = new CPageHarvestJob(++m_nSubmitted, std::move(delivery), m_app.Settings());
-    connect(job, &CPageHarvestJob::Harvested, this, &CResultsDlg::OnHarvested,
-            Qt::QueuedConnection);
-    m_workers.start(job);
+    const quint64 ticket = ++m_nSubmitted;
+    const bool interactive = delivery.interactive;
+    RunThenCallback(
+        m_workers, this,
+        [delivery = std::move(delivery), settings = CHarvestSettings(m_app.Settings())] {
+            auto page = std::make_shared<CPageHarvest>();
+            page->OnPageLoaded(delivery, settings);
+            return PageHarvestPtr(std::move(page));
+        },
+        [this, ticket, interactive](const PageHarvestPtr& page) {
+            OnHarvested(ticket, page, interactive);
+        });
 }
 
-void CResultsDlg::OnHarvested(quint64 ticket, lze::PageHarvestPtr page, bool interactive) {
+void CResultsDlg::ShowRunPage(const CPageHarvest& page) {
+    m_page = CopyOf(page);
+    RefreshList();
+    emit PageProcessed();
+}
+
+void CResultsDlg::OnHarvested(quint64 ticket, const PageHarvestPtr& page, bool interactive) {
     m_nReceived = ticket;
+    // The worker is done with it; nothing else reads it.
     m_page = std::move(*page);
     if (interactive) {
         // A navigation announced after this page was handed in is still loading.
@@ -94,8 +133,10 @@ void CResultsDlg::OnHarvested(quint64 ticket, lze::PageHarvestPtr page, bool int
             m_pCountLine->setText(m_app.Translate("Loading"));
         }
     }
-    // Autosave of the page's record belongs here.
     emit PageProcessed();
+    if (interactive) {
+        emit PageShown();
+    }
 }
 
 void CResultsDlg::ShowLoading() {
@@ -113,6 +154,49 @@ void CResultsDlg::RefreshList() {
 
 void CResultsDlg::CheckAll() {
     m_pModel->CheckAll();
+}
+
+void CResultsDlg::SetEditable(bool editable) {
+    m_pModel->SetEditable(editable);
+    m_pList->setEditTriggers(editable ? QAbstractItemView::DoubleClicked |
+                                            QAbstractItemView::EditKeyPressed
+                                      : QAbstractItemView::NoEditTriggers);
+}
+
+QString CResultsDlg::CopyText() const {
+    return QString::fromStdString(Windows1251ToUtf8(lze::CopyText(m_pModel->CheckedKeywords())));
+}
+
+QString CResultsDlg::MetaTagText() const {
+    return QString::fromStdString(Windows1251ToUtf8(lze::MetaTagText(m_pModel->CheckedKeywords())));
+}
+
+void CResultsDlg::OnCopy() {
+    PutTextOnClipboard(CopyText());
+}
+
+void CResultsDlg::OnMetaTag() {
+    PutTextOnClipboard(MetaTagText());
+}
+
+void CResultsDlg::OnSave() {
+    const std::string text = lze::CopyText(m_pModel->CheckedKeywords());
+    const QString path = AskSaveFileName(window(), m_app, m_app.Translate("Save"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const CSaveResult result = SaveKeywordText(path.toStdString(), text);
+    if (!result.ok) {
+        // The caption is the program's own and stays in English.
+        QMessageBox::critical(this, QStringLiteral("Can't Save Keywords"),
+                              QString::fromStdString(result.message));
+    }
+}
+
+void CResultsDlg::ShowContextMenu(QWidget* source, const QPoint& position) {
+    if (m_pContextMenu != nullptr) {
+        m_pContextMenu->popup(source->mapToGlobal(position));
+    }
 }
 
 QString CResultsDlg::CountLine() const {

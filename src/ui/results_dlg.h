@@ -5,11 +5,12 @@
 
 #include <QThreadPool>
 #include <QWidget>
+#include <memory>
 
 #include "results/page_harvest.h"
-#include "ui/page_harvest_job.h"
 
 class QLabel;
+class QMenu;
 class QListView;
 class QPushButton;
 
@@ -17,6 +18,8 @@ namespace lze {
 
 class CLumoraZadozidEzerivuveApp;
 class CKeywordListModel;
+
+using PageHarvestPtr = std::shared_ptr<CPageHarvest>;
 
 class CResultsDlg : public QWidget {
     Q_OBJECT
@@ -28,9 +31,24 @@ class CResultsDlg : public QWidget {
     // follow when it is done. Only the newest page is taken.
     void OnPageLoaded(CPageDelivery delivery);
 
+    // A page that a harvest run fetched: it replaces the page state and is listed.
+    void ShowRunPage(const CPageHarvest& page);
+
     void ShowLoading();
     void RefreshList();
     void CheckAll();
+
+    // The exports of the checked keywords as listed.
+    void OnCopy();
+    void OnSave();
+    void OnMetaTag();
+    QString CopyText() const;
+    QString MetaTagText() const;
+
+    // The right-click menu of the panel and its list (the frame's "Result" menu).
+    void SetContextMenu(QMenu* menu) { m_pContextMenu = menu; }
+    // Follows the "editable list" setting.
+    void SetEditable(bool editable);
 
     const CPageHarvest& Page() const { return m_page; }
     const CKeywordListModel& Keywords() const { return *m_pModel; }
@@ -43,9 +61,12 @@ class CResultsDlg : public QWidget {
   signals:
     // The page state was replaced (after RefreshList for interactive pages).
     void PageProcessed();
+    // A page of the browser was processed and listed.
+    void PageShown();
 
   private:
-    void OnHarvested(quint64 ticket, lze::PageHarvestPtr page, bool interactive);
+    void OnHarvested(quint64 ticket, const PageHarvestPtr& page, bool interactive);
+    void ShowContextMenu(QWidget* source, const QPoint& position);
 
     const CLumoraZadozidEzerivuveApp& m_app;
     QLabel* m_pCountLine;
@@ -54,6 +75,7 @@ class CResultsDlg : public QWidget {
     QPushButton* m_pCopy;
     QPushButton* m_pSave;
     QPushButton* m_pMetaTag;
+    QMenu* m_pContextMenu = nullptr;
 
     CPageHarvest m_page;
 

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "results/page_harvest.h"
+#include "web/run_page.h"
 
 namespace lze {
 
@@ -43,10 +43,8 @@ void CRunLoop::Pause() {
 }
 
 void CRunLoop::Autosave(const std::string& url, const StringList& keywords) {
-    const std::string rank =
-        m_options.recordUrls ? (m_options.rankOf ? m_options.rankOf(url) : "0") : std::string();
-    const CAutosaveResult result = m_options.autosave->Append(
-        AutosaveRecord(m_options.recordUrls, url, rank, keywords, nullptr));
+    const CAutosaveResult result = AutosavePage(*m_options.autosave, m_options.recordUrls,
+                                                m_options.rankOf, url, keywords, nullptr);
     if (result.status == EAutosaveStatus::Failed && m_options.onAutosaveFailure) {
         m_options.onAutosaveFailure(result.message);
     }
@@ -60,16 +58,10 @@ ERunResult CRunLoop::Execute() {
         if (StopRequested()) {
             break;
         }
-        CFetchedPage page = m_fetch(fetch.address);
+        const CPageHarvest harvest = FetchAndHarvest(m_fetch, fetch.address, m_harvestSettings);
         if (StopRequested()) {
             break;
         }
-        if (page.address.empty()) {
-            page.address = fetch.address;
-        }
-        CPageHarvest harvest;
-        harvest.OnPageLoaded(CPageDelivery{page.address, std::move(page.body), false, false},
-                             m_harvestSettings);
         if (m_options.autosave != nullptr) {
             Autosave(harvest.m_strPageUrl, harvest.m_pageKeywords);
         }

@@ -1,0 +1,23 @@
+// The file dialogs of the exports and autosave, and the clipboard hand-over.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace lze {
+
+class CLumoraZadozidEzerivuveApp;
+
+// The translated "Text Files (*.txt)" / "All files (*.*)" pairs as a file dialog filter.
+QString TextFileFilter(const CLumoraZadozidEzerivuveApp& app);
+
+// The save-file dialog of the keyword exports: "keywords.txt" in the folder of `suggested`
+// (or `suggested` itself when it names a file), the overwrite prompt on. Empty when cancelled.
+QString AskSaveFileName(QWidget* parent, const CLumoraZadozidEzerivuveApp& app,
+                        const QString& title, const QString& suggested = {});
+
+// Replaces the clipboard's content with the text, and the X11 selection's where there is one.
+void PutTextOnClipboard(const QString& text);
+
+}  // namespace lze

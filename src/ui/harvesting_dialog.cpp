@@ -1,0 +1,201 @@
+#include "ui/harvesting_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/app.h"
+#include "ui/autosave_writer.h"
+#include "ui/browser_view.h"
+#include "ui/main_frame.h"
+#include "ui/results_dlg.h"
+#include "ui/run_then_callback.h"
+#include "web/http_page_fetch.h"
+#include "web/run_page.h"
+#include "web/run_setup.h"
+
+namespace lze {
+
+CHarvestingDialog::CHarvestingDialog(CLumoraZadozidEzerivuveApp& app, CMainFrame& frame)
+    : QDialog(&frame),
+      m_app(app),
+      m_frame(frame),
+      m_run(*this, RunSettingsOf(app.Settings()),
+            [&app](std::string_view text) { return app.Dictionary().Translate(text); }),
+      m_pLabel(new QLabel(app.Translate("Harvesting keywords..."), this)),
+      m_pProgress(new QProgressBar(this)),
+      m_pLog(new QPlainTextEdit(this)),
+      m_pSkip(new QPushButton(app.Translate("Skip Url"), this)),
+      m_pStop(new QPushButton(app.Translate("Stop"), this)),
+      m_pPace(new QTimer(this)) {
+    setObjectName(QStringLiteral("harvestingDialog"));
+    setWindowTitle(app.Translate("Harvesting keywords..."));
+    setModal(true);
+    setSizeGripEnabled(true);
+    resize(640, 400);
+    m_workers.setMaxThreadCount(2);
+
+    m_pProgress->setObjectName(QStringLiteral("runProgress"));
+    m_pProgress->setAccessibleName(app.Translate("Harvesting keywords..."));
+    m_pProgress->setRange(0, 0);
+    m_pProgress->setTextVisible(false);
+    m_pLog->setObjectName(QStringLiteral("runLog"));
+    m_pLog->setAccessibleName(app.Translate("Log"));
+    m_pLog->setReadOnly(true);
+    m_pLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pSkip->setObjectName(QStringLiteral("skipUrlButton"));
+    m_pStop->setObjectName(QStringLiteral("stopButton"));
+    for (QPushButton* button : {m_pSkip, m_pStop}) {
+        button->setAccessibleName(button->text());
+        button->setAutoDefault(false);
+    }
+    m_pStop->setDefault(true);
+    m_pPace->setSingleShot(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_pSkip);
+    buttons->addWidget(m_pStop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pLabel);
+    layout->addWidget(m_pProgress);
+    layout->addWidget(m_pLog, 1);
+    layout->addLayout(buttons);
+
+    connect(m_pSkip, &QPushButton::clicked, this, &CHarvestingDialog::OnSkipUrl);
+    connect(m_pStop, &QPushButton::clicked, this, &CHarvestingDialog::OnStop);
+    connect(m_pPace, &QTimer::timeout, this, &CHarvestingDialog::OnPaceElapsed);
+}
+
+CHarvestingDialog::~CHarvestingDialog() {
+    CancelFetch();
+    m_workers.waitForDone();
+}
+
+int CHarvestingDialog::exec() {
+    // The run starts once the dialog is up, so a run that ends at once still closes it.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_bEnded) {
+            m_run.Start();
+        }
+    });
+    return QDialog::exec();
+}
+
+void CHarvestingDialog::reject() {
+    OnStop();
+}
+
+void CHarvestingDialog::OnStop() {
+    // A run not yet started ends too; an ended one has closed the dialog already.
+    if (m_run.Result() == ERunResult::Running) {
+        m_run.Stop();
+    }
+}
+
+void CHarvestingDialog::OnSkipUrl() {
+    if (!m_run.IsRunning()) {
+        return;
+    }
+    // The skipped page's answer is dropped by its number; its transfer is not waited for.
+    CancelFetch();
+    m_pPace->stop();
+    m_processed.reset();
+    m_run.OnSkipUrl();
+}
+
+void CHarvestingDialog::CancelFetch() {
+    if (m_pCancelFetch) {
+        *m_pCancelFetch = true;
+    }
+}
+
+void CHarvestingDialog::StartFetch(std::int64_t fetchNumber, const std::string& address) {
+    CancelFetch();
+    m_pCancelFetch = std::make_shared<std::atomic<bool>>(false);
+    m_frame.ResultsPanel().ShowLoading();
+
+    CFetchOptions options;
+    options.userAgent = m_app.Translate(CLumoraZadozidEzerivuveApp::kTitle).toStdString();
+    CAutosaveWriter& autosave = m_frame.Autosave();
+    RunThenCallback(
+        m_workers, this,
+        [fetchNumber, address, options, cancel = m_pCancelFetch,
+         settings = CHarvestSettings(m_app.Settings()), file = autosave.File(),
+         recordUrls = m_app.Settings().bSaveURLToAutoSaveFile,
+         rankOf = PageRankOf(m_app.Settings(), options)]() mutable {
+            options.cancel = cancel.get();
+            CFetchedRunPage fetched;
+            fetched.number = fetchNumber;
+            fetched.page = std::make_shared<CPageHarvest>(
+                FetchAndHarvest(HttpPageFetch(options), address, settings));
+            // A stopped or skipped page is neither listed nor saved.
+            if (file && !*cancel) {
+                fetched.autosave =
+                    AutosavePage(*file, recordUrls, rankOf, fetched.page->m_strPageUrl,
+                                 fetched.page->m_pageKeywords, nullptr);
+            }
+            return fetched;
+        },
+        [this](const CFetchedRunPage& fetched) { OnFetched(fetched); });
+}
+
+void CHarvestingDialog::OnFetched(const CFetchedRunPage& fetched) {
+    if (fetched.autosave) {
+        m_frame.Autosave().OnWritten(*fetched.autosave);
+    }
+    if (!m_run.IsRunning() || m_processed) {
+        return;
+    }
+    m_frame.ResultsPanel().ShowRunPage(*fetched.page);
+    m_processed = fetched;
+    m_pPace->start(kPaceMs);
+}
+
+void CHarvestingDialog::OnPaceElapsed() {
+    if (!m_processed || !m_run.IsRunning()) {
+        return;
+    }
+    // A page loading in the browser holds the run back, as the panel's timer always did.
+    if (m_frame.View().IsBusy()) {
+        m_pPace->start(kPaceMs);
+        return;
+    }
+    const CFetchedRunPage page = *m_processed;
+    m_processed.reset();
+    m_run.OnPageProcessed(page.number, page.page->m_strPageUrl, page.page->m_pageKeywords,
+                          page.page->m_resultUrls);
+}
+
+void CHarvestingDialog::OnRunEnded(ERunResult result) {
+    m_bEnded = true;
+    m_pPace->stop();
+    CancelFetch();
+    done(result == ERunResult::Finished ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void CHarvestingDialog::OnLogChanged() {
+    const std::string& log = m_run.Log();
+    if (log.size() <= m_logShown) {
+        return;
+    }
+    QString piece = QString::fromStdString(log.substr(m_logShown));
+    m_logShown = log.size();
+    piece.remove(QLatin1Char('\r'));
+    QTextCursor end = m_pLog->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.insertText(piece);
+    m_pLog->verticalScrollBar()->setValue(m_pLog->verticalScrollBar()->maximum());
+}
+
+void CHarvestingDialog::OnProgressChanged() {
+    m_pProgress->setRange(0, std::max(1, m_run.ProgressRange()));
+    m_pProgress->setValue(m_run.ProgressPosition());
+}
+
+}  // namespace lze

@@ -1,0 +1,84 @@
+// "Harvesting keywords...": the modal progress dialog of a harvest run. It drives the run
+// one page at a time: each page is fetched and harvested on a worker, shown in the results
+// panel, appended to autosave, and handed to the run a second later (another second while
+// the browser is still loading), so a run keeps the window's pace.
+#pragma once
+
+#include <QDialog>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "results/autosave.h"
+#include "results/page_harvest.h"
+#include "web/harvest_run.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace lze {
+
+class CLumoraZadozidEzerivuveApp;
+class CMainFrame;
+
+class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
+    Q_OBJECT
+  public:
+    CHarvestingDialog(CLumoraZadozidEzerivuveApp& app, CMainFrame& frame);
+    ~CHarvestingDialog() override;
+
+    // Filled before exec(); the run starts when the dialog shows.
+    CHarvestRun& Run() { return m_run; }
+
+    void OnSkipUrl();
+    // Stop, Esc and the close box: the run ends with what it has harvested.
+    void OnStop();
+
+    // The pause after a page before the run takes it (and again while the browser loads).
+    static constexpr int kPaceMs = 1000;
+
+    QPlainTextEdit& LogEdit() const { return *m_pLog; }
+    QProgressBar& Progress() const { return *m_pProgress; }
+
+  public slots:
+    int exec() override;
+    void reject() override;
+
+  private:
+    struct CFetchedRunPage {
+        std::int64_t number = 0;
+        std::shared_ptr<CPageHarvest> page;
+        std::optional<CAutosaveResult> autosave;
+    };
+
+    void StartFetch(std::int64_t fetchNumber, const std::string& address) override;
+    void OnRunEnded(ERunResult result) override;
+    void OnLogChanged() override;
+    void OnProgressChanged() override;
+    void OnFetched(const CFetchedRunPage& fetched);
+    void OnPaceElapsed();
+    void CancelFetch();
+
+    CLumoraZadozidEzerivuveApp& m_app;
+    CMainFrame& m_frame;
+    CHarvestRun m_run;
+    QLabel* m_pLabel;
+    QProgressBar* m_pProgress;
+    QPlainTextEdit* m_pLog;
+    QPushButton* m_pSkip;
+    QPushButton* m_pStop;
+    QTimer* m_pPace;
+
+    // Two workers: a skipped page's fetch may still be winding down while the next runs.
+    QThreadPool m_workers;
+    std::shared_ptr<std::atomic<bool>> m_pCancelFetch;
+    std::optional<CFetchedRunPage> m_processed;
+    std::size_t m_logShown = 0;
+    bool m_bEnded = false;
+};
+
+}  // namespace lze

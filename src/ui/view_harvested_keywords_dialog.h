@@ -1,0 +1,37 @@
+// "View Harvested Keywords": every keyword of a finished run, one per line, editable, to
+// copy or save.
+#pragma once
+
+#include <QDialog>
+
+#include "engine/text.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace lze {
+
+class CLumoraZadozidEzerivuveApp;
+
+class CViewHarvestingResultsDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // keywords in the engine's code page, in the order to show.
+    CViewHarvestingResultsDialog(const CLumoraZadozidEzerivuveApp& app, const StringList& keywords,
+                                 QWidget* parent = nullptr);
+
+    QString CountLine() const;
+    QPlainTextEdit& Edit() const { return *m_pEdit; }
+    // The edit's text as exported: one keyword per line, each ending in CR LF.
+    QString ExportText() const;
+
+    void OnCopy();
+    void OnSave();
+
+  private:
+    const CLumoraZadozidEzerivuveApp& m_app;
+    QLabel* m_pCountLine;
+    QPlainTextEdit* m_pEdit;
+};
+
+}  // namespace lze

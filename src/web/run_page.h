@@ -1,0 +1,28 @@
+// One page of a harvest run, the same for every front end: fetched, passed through the page
+// harvest, and its autosave record appended.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/harvest_settings.h"
+#include "results/autosave.h"
+#include "results/page_harvest.h"
+#include "web/run_loop.h"
+
+namespace lze {
+
+// The page at the wire address, harvested under the address it came from.
+CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAddress,
+                             const CHarvestSettings& settings);
+
+// The page's record appended to the autosave file. rankOf gives the rank text of the URL
+// header ("0" when not set). checks: null for a fetched page (every keyword is written), the
+// check marks of a shown page otherwise.
+CAutosaveResult AutosavePage(CAutosaveFile& file, bool recordUrls,
+                             const std::function<std::string(const std::string&)>& rankOf,
+                             const std::string& url, const StringList& keywords,
+                             const std::vector<bool>* checks);
+
+}  // namespace lze
