@@ -1,10 +1,9 @@
-// One result-page parser on a lower-cased page, as the page harvest runs it.
+// One result-page parser on a page as it came, as the page harvest runs it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "engine/text.h"
 #include "search/search_engines.h"
 
 namespace lze::fuzz {
@@ -13,7 +12,7 @@ inline void RunResultParser(void (*parser)(std::string, std::int32_t, CResultSlo
                             const std::uint8_t* data, std::size_t size) {
     CResultSlots slots;
     try {
-        parser(LowerCase(std::string_view(reinterpret_cast<const char*>(data), size)), 1, slots);
+        parser(std::string(reinterpret_cast<const char*>(data), size), 1, slots);
     } catch (const CInvalidResultPage&) {
         return;
     }

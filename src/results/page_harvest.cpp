@@ -87,11 +87,12 @@ void CPageHarvest::HarvestSearchResults(const std::string& url, const std::strin
     m_pSideAds = nullptr;
     m_pOrganic = nullptr;
     m_resultUrls.clear();
-    const std::string lowered = LowerCase(page);
     try {
         for (auto [engine, parser] : kParsers) {
             if (Contains(url, SearchEngine(engine).marker)) {
-                parser(lowered, kSlot, m_slots);
+                // The page as it was: a parser finds its markers in a lower-cased copy of its
+                // own and takes the addresses from the page, so they keep their case.
+                parser(page, kSlot, m_slots);
             }
         }
     } catch (const std::exception&) {
@@ -108,8 +109,9 @@ void CPageHarvest::HarvestSearchResults(const std::string& url, const std::strin
     m_pTopAds = slotEntry(m_slots.m_topAds);
     m_pSideAds = slotEntry(m_slots.m_sideAds);
     m_pOrganic = slotEntry(m_slots.m_organic);
-    // Only real addresses are fetched: Rambler and Yandex ads carry none, and a record cut
-    // from markup its parser does not know may carry markup instead.
+    // Only real addresses are fetched: Rambler and Yandex ads carry none, a record cut from
+    // markup its parser does not know may carry markup or a stray word instead, and a relative
+    // link leads back into the engine.
     auto append = [this](std::string address) {
         if (IsHarvestableAddress(address)) {
             m_resultUrls.push_back(std::move(address));

@@ -26,19 +26,19 @@ std::int64_t GoogleTotal(std::string_view page) {
     return ReadTotal(std::move(cut), {",", ".", "&nbsp;", "<b>"});
 }
 
-CScanStep<CAdvertisement> ScanTopAd(std::string_view page, std::size_t pos) {
-    const std::size_t start = P::Find(page, pos, "<a id=pa");
+CScanStep<CAdvertisement> ScanTopAd(const CResultPage& page, std::size_t pos) {
+    const std::size_t start = page.Find(pos, "<a id=pa");
     if (start == npos) {
         return {};
     }
     std::string title;
     std::string visible;
     std::string description;
-    pos = P::Find(page, start, ">");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 1, "</a>", title);
-    pos = P::Find(page, pos, "<span class=a>");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 14, "</span>", visible);
-    pos = P::CutBefore(page, pos, "</font>", description);
+    pos = page.Find(start, ">");
+    pos = page.CutText(pos == npos ? npos : pos + 1, "</a>", title);
+    pos = page.Find(pos, "<span class=a>");
+    pos = page.CutAddress(pos == npos ? npos : pos + 14, "</span>", visible);
+    pos = page.CutText(pos, "</font>", description);
     if (pos == npos) {
         return {};
     }
@@ -48,20 +48,20 @@ CScanStep<CAdvertisement> ScanTopAd(std::string_view page, std::size_t pos) {
     return {start + 1, MakeAd(std::move(title), std::move(description), std::move(visible))};
 }
 
-CScanStep<CAdvertisement> ScanSideAd(std::string_view page, std::size_t pos) {
-    const std::size_t start = P::Find(page, pos, "<a id=a");
+CScanStep<CAdvertisement> ScanSideAd(const CResultPage& page, std::size_t pos) {
+    const std::size_t start = page.Find(pos, "<a id=a");
     if (start == npos) {
         return {};
     }
     std::string title;
     std::string description;
     std::string visible;
-    pos = P::Find(page, start, ">");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 1, "</a>", title);
-    pos = P::Find(page, pos, "<br>");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 4, "<font", description);
-    pos = P::Find(page, pos, ">");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 1, "</font>", visible);
+    pos = page.Find(start, ">");
+    pos = page.CutText(pos == npos ? npos : pos + 1, "</a>", title);
+    pos = page.Find(pos, "<br>");
+    pos = page.CutText(pos == npos ? npos : pos + 4, "<font", description);
+    pos = page.Find(pos, ">");
+    pos = page.CutAddress(pos == npos ? npos : pos + 1, "</font>", visible);
     if (pos == npos) {
         return {};
     }
@@ -72,10 +72,11 @@ CScanStep<CAdvertisement> ScanSideAd(std::string_view page, std::size_t pos) {
 
 }  // namespace
 
-void ParseGooglePage(std::string page, std::int32_t slot, CResultSlots& slots) {
-    RequireCheckMarker(page, "google", "Google");
+void ParseGooglePage(std::string text, std::int32_t slot, CResultSlots& slots) {
+    const CResultPage page(std::move(text));
+    RequireCheckMarker(page.Lowered(), "google", "Google");
     CParsedPage parsed;
-    const std::int64_t total = GoogleTotal(page);
+    const std::int64_t total = GoogleTotal(page.Lowered());
     RunScan(page, 0, *parsed.topAds, ScanTopAd);
     RunScan(page, 0, *parsed.sideAds, ScanSideAd);
     ScanOrganicResults(page, 0, "<div class=g>", *parsed.organic);

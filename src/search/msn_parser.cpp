@@ -1,4 +1,3 @@
-#include "engine/file_parser.h"
 #include "search/result_page_frame.h"
 #include "search/search_engines.h"
 
@@ -6,9 +5,7 @@ namespace lze {
 
 namespace {
 
-using P = CFileParser;
-
-// The page is lower-cased, so every marker is written in lower case.
+// Markers are matched in the lower-cased page, so every one is written in lower case.
 constexpr std::string_view kTotalMarker = "<h1>web results</h1><h5>page 1 of ";
 constexpr std::string_view kTopRegion = "<div id=\"ads_topc\"><h2>sponsored sites</h2><ul>";
 constexpr std::string_view kSideRegion = "<div id=\"ads_rightc\"><h2>sponsored sites</h2><ul>";
@@ -17,25 +14,25 @@ constexpr std::string_view kLocalAdMarker = "<h3><a href=\"/act2.aspx?q";
 
 // Just after the next ad link: one to the ad-click server wherever it lies after `pos`,
 // else a local ad link.
-std::size_t NextAd(std::string_view page, std::size_t pos, std::string_view hostMarker) {
-    std::size_t found = P::Find(page, pos, hostMarker);
+std::size_t NextAd(const CResultPage& page, std::size_t pos, std::string_view hostMarker) {
+    std::size_t found = page.Find(pos, hostMarker);
     if (found != npos) {
         return found + hostMarker.size();
     }
-    found = P::Find(page, pos, kLocalAdMarker);
+    found = page.Find(pos, kLocalAdMarker);
     return found == npos ? npos : found + kLocalAdMarker.size();
 }
 
-CScanStep<CAdvertisement> ScanTopAd(std::string_view page, std::size_t pos,
+CScanStep<CAdvertisement> ScanTopAd(const CResultPage& page, std::size_t pos,
                                     std::string_view hostMarker) {
     std::string title;
     std::string visible;
     std::string description;
-    pos = P::Find(page, NextAd(page, pos, hostMarker), ">");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 1, "</a>", title);
-    pos = P::Find(page, pos, "<span> - ");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 9, "</span>", visible);
-    pos = P::CutBefore(page, pos, "</p></li>", description);
+    pos = page.Find(NextAd(page, pos, hostMarker), ">");
+    pos = page.CutText(pos == npos ? npos : pos + 1, "</a>", title);
+    pos = page.Find(pos, "<span> - ");
+    pos = page.CutAddress(pos == npos ? npos : pos + 9, "</span>", visible);
+    pos = page.CutText(pos, "</p></li>", description);
     if (pos == npos) {
         return {};
     }
@@ -44,17 +41,17 @@ CScanStep<CAdvertisement> ScanTopAd(std::string_view page, std::size_t pos,
     return {pos, MakeAd(std::move(title), std::move(description), std::move(visible))};
 }
 
-CScanStep<CAdvertisement> ScanSideAd(std::string_view page, std::size_t pos,
+CScanStep<CAdvertisement> ScanSideAd(const CResultPage& page, std::size_t pos,
                                      std::string_view hostMarker) {
     std::string title;
     std::string description;
     std::string visible;
-    pos = P::Find(page, NextAd(page, pos, hostMarker), ">");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 1, "</a>", title);
-    pos = P::Find(page, pos, "<p class=\"first\">");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 17, "</p>", description);
-    pos = P::Find(page, pos, "<p>");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 3, "</p>", visible);
+    pos = page.Find(NextAd(page, pos, hostMarker), ">");
+    pos = page.CutText(pos == npos ? npos : pos + 1, "</a>", title);
+    pos = page.Find(pos, "<p class=\"first\">");
+    pos = page.CutText(pos == npos ? npos : pos + 17, "</p>", description);
+    pos = page.Find(pos, "<p>");
+    pos = page.CutAddress(pos == npos ? npos : pos + 3, "</p>", visible);
     if (pos == npos) {
         return {};
     }
@@ -65,26 +62,27 @@ CScanStep<CAdvertisement> ScanSideAd(std::string_view page, std::size_t pos,
 
 }  // namespace
 
-void ParseMsnPage(std::string page, std::int32_t slot, CResultSlots& slots) {
-    RequireCheckMarker(page, "msn", "MSN");
+void ParseMsnPage(std::string text, std::int32_t slot, CResultSlots& slots) {
+    const CResultPage page(std::move(text));
+    RequireCheckMarker(page.Lowered(), "msn", "MSN");
     CParsedPage parsed;
     std::string cut;
-    const std::int64_t total = CutAfterMarker(page, kTotalMarker, " results", cut)
+    const std::int64_t total = CutAfterMarker(page.Lowered(), kTotalMarker, " results", cut)
                                    ? ReadTotal(std::move(cut), {",", "."})
                                    : 0;
     const std::string hostMarker = "<h3><a href=\"http://" + std::string(kMsnAdClickHost);
     // A region marker only says where its scan starts; each scan runs to the page's end.
-    if (const std::size_t top = P::Find(page, 0, kTopRegion); top != npos) {
-        RunScan(page, top, *parsed.topAds, [&](std::string_view text, std::size_t at) {
-            return ScanTopAd(text, at, hostMarker);
+    if (const std::size_t top = page.Find(0, kTopRegion); top != npos) {
+        RunScan(page, top, *parsed.topAds, [&](const CResultPage& scanned, std::size_t at) {
+            return ScanTopAd(scanned, at, hostMarker);
         });
     }
-    if (const std::size_t side = P::Find(page, 0, kSideRegion); side != npos) {
-        RunScan(page, side, *parsed.sideAds, [&](std::string_view text, std::size_t at) {
-            return ScanSideAd(text, at, hostMarker);
+    if (const std::size_t side = page.Find(0, kSideRegion); side != npos) {
+        RunScan(page, side, *parsed.sideAds, [&](const CResultPage& scanned, std::size_t at) {
+            return ScanSideAd(scanned, at, hostMarker);
         });
     }
-    if (const std::size_t first = P::Find(page, 0, kFirstResult); first != npos) {
+    if (const std::size_t first = page.Find(0, kFirstResult); first != npos) {
         ScanOrganicResults(page, first, "<h3><a", *parsed.organic);
     }
     StoreInSlot(std::move(parsed), total, slot, slots);

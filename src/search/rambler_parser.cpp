@@ -1,12 +1,9 @@
-#include "engine/file_parser.h"
 #include "search/result_page_frame.h"
 #include "search/search_engines.h"
 
 namespace lze {
 
 namespace {
-
-using P = CFileParser;
 
 constexpr std::size_t kOrganicCap = 10;
 constexpr std::string_view kTopAdBlock = "<div class=\"text\" style=\"font-size:83%\">";
@@ -15,8 +12,8 @@ constexpr std::string_view kSideAdBlock = "<a class=\"onclick=\"r(this, '')\"";
 
 // Rambler's ad blocks are counted, not read: each one is a record with no text.
 auto AdBlockScanner(std::string_view marker) {
-    return [marker](std::string_view page, std::size_t pos) -> CScanStep<CAdvertisement> {
-        const std::size_t found = P::Find(page, pos, marker);
+    return [marker](const CResultPage& page, std::size_t pos) -> CScanStep<CAdvertisement> {
+        const std::size_t found = page.Find(pos, marker);
         if (found == npos) {
             return {};
         }
@@ -26,11 +23,12 @@ auto AdBlockScanner(std::string_view marker) {
 
 }  // namespace
 
-void ParseRamblerPage(std::string page, std::int32_t slot, CResultSlots& slots) {
-    RequireCheckMarker(page, "<title>rambler:", "Rambler");
+void ParseRamblerPage(std::string text, std::int32_t slot, CResultSlots& slots) {
+    const CResultPage page(std::move(text));
+    RequireCheckMarker(page.Lowered(), "<title>rambler:", "Rambler");
     CParsedPage parsed;
     std::string cut;
-    const std::int64_t total = CutAfterMarker(page, kRamblerTotalMarker, "</b>", cut)
+    const std::int64_t total = CutAfterMarker(page.Lowered(), kRamblerTotalMarker, "</b>", cut)
                                    ? ReadTotal(std::move(cut), {",", "."})
                                    : 0;
     RunScan(page, 0, *parsed.topAds, AdBlockScanner(kTopAdBlock));

@@ -1,48 +1,132 @@
 #include "search/result_page_frame.h"
 
 #include "engine/file_parser.h"
+#include "engine/text.h"
 #include "search/search_engines.h"
 
 namespace lze {
 
-CScanStep<CSearchResult> ScanOrganicResult(std::string_view page, std::size_t pos,
+CResultPage::CResultPage(std::string page)
+    : m_strPage(std::move(page)), m_strLowered(LowerCase(m_strPage)) {}
+
+std::size_t CResultPage::Find(std::size_t pos, std::string_view marker) const {
+    return CFileParser::Find(m_strLowered, pos, marker);
+}
+
+std::size_t CResultPage::CutText(std::size_t pos, std::string_view end, std::string& out) const {
+    return CFileParser::CutBefore(m_strLowered, pos, end, out);
+}
+
+std::size_t CResultPage::CutAddress(std::size_t pos, std::string_view end, std::string& out) const {
+    std::string lowered;
+    const std::size_t next = CFileParser::CutBefore(m_strLowered, pos, end, lowered);
+    if (next != npos) {
+        out.assign(m_strPage, pos, lowered.size());
+    }
+    return next;
+}
+
+CScanStep<CSearchResult> ScanOrganicResult(const CResultPage& page, std::size_t pos,
                                            std::string_view marker) {
-    pos = CFileParser::Find(page, pos, marker);
+    pos = page.Find(pos, marker);
     if (pos == npos) {
         return {};
     }
-    pos = CFileParser::Find(page, pos + marker.size(), "href=\"");
+    pos = page.Find(pos + marker.size(), "href=\"");
     if (pos == npos) {
         return {};
     }
     std::string raw;
-    const std::size_t next = CFileParser::CutBefore(page, pos + 6, "\"", raw);
+    const std::size_t next = page.CutAddress(pos + 6, "\"", raw);
     if (next == npos) {
         return {};
     }
     return {next, std::make_unique<CSearchResult>("", "", UnwrapRedirect(raw))};
 }
 
-void ScanOrganicResults(std::string_view page, std::size_t pos, std::string_view marker,
+void ScanOrganicResults(const CResultPage& page, std::size_t pos, std::string_view marker,
                         CSearchResults& out, std::size_t cap) {
     RunScan(
         page, pos, out,
-        [marker](std::string_view text, std::size_t at) {
+        [marker](const CResultPage& text, std::size_t at) {
             return ScanOrganicResult(text, at, marker);
         },
         cap);
 }
 
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The text from `from` up to the first `end` after it (all of it without one).
+std::string_view UpTo(std::string_view raw, std::string_view lowered, std::size_t from,
+                      std::string_view end) {
+    const std::size_t stop = lowered.find(end, from);
+    return raw.substr(from, stop == std::string_view::npos ? std::string_view::npos : stop - from);
+}
+
+// A target taken from a redirect that carries it as a whole encoded address: it replaces the
+// link only when it is an address, so that a redirect we cannot read stays as it was.
+std::string RecoveredTarget(std::string_view raw, std::string_view target) {
+    std::string decoded = PercentDecode(target);
+    return IsHarvestableAddress(decoded) ? decoded : std::string(raw);
+}
+
+}  // namespace
+
+std::string PercentDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int high = HexDigit(text[i + 1]);
+            const int low = HexDigit(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out += static_cast<char>(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 std::string UnwrapRedirect(std::string_view raw) {
-    if (!raw.starts_with("/url?")) {
-        return std::string(raw);
+    // Prefixes and separators are looked for in a lower-cased copy, as every marker is; the
+    // target is taken from the link as it was.
+    const std::string lowered = LowerCase(raw);
+    if (lowered.starts_with("/url?q=")) {
+        // Google's layout of 2008: the target comes first, its own "&" encoded as "%26".
+        return RecoveredTarget(raw, UpTo(raw, lowered, 7, "&"));
     }
-    const std::size_t query = raw.find("&q=");
-    if (query == std::string_view::npos) {
-        return std::string(raw);
+    if (lowered.starts_with("/url?")) {
+        const std::size_t query = lowered.find("&q=");
+        if (query == std::string::npos) {
+            return std::string(raw);
+        }
+        return PercentDecode(UpTo(raw, lowered, query + 3, "&e="));
     }
-    std::string_view target = raw.substr(query + 3);
-    return std::string(target.substr(0, target.find("&e=")));
+    const std::string yahoo = "http://" + std::string(kYahooAdRedirectHost) + "/";
+    if (lowered.starts_with(yahoo)) {
+        // Yahoo's result links: "http://rds.yahoo.com/_ylt=.../**http%3a//target".
+        const std::size_t stars = lowered.find("**", yahoo.size());
+        if (stars != std::string::npos) {
+            return RecoveredTarget(raw, raw.substr(stars + 2));
+        }
+    }
+    return std::string(raw);
 }
 
 void Clean(std::string& text, ECleaning cleaning) {

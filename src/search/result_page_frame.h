@@ -1,5 +1,6 @@
-// What the five result-page parsers share: the scan loop, the organic result scanner, the
-// cleaning sets, total reading, redirect unwrapping and the storing of the collections.
+// What the five result-page parsers share: the page with its lower-cased copy, the scan loop,
+// the organic result scanner, the cleaning sets, total reading, redirect unwrapping and the
+// storing of the collections.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,29 @@
 
 namespace lze {
 
+// A result page as the parsers read it. Markers are found in a lower-cased copy, so that the
+// page's own capitals do not matter; titles and texts are cut from that copy. Addresses are cut
+// from the page as it was, at the same positions: lower-casing maps byte to byte, and a server
+// with case-sensitive paths (or a video id) needs the address exactly as the page wrote it.
+class CResultPage {
+  public:
+    explicit CResultPage(std::string page);
+
+    std::string_view Lowered() const { return m_strLowered; }
+
+    // Plain search in the lower-cased copy from `pos`; npos when absent or `pos` is npos.
+    std::size_t Find(std::size_t pos, std::string_view marker) const;
+    // The lower-cased text from `pos` up to the next `end`, and the position just after that
+    // `end`; npos (and `out` untouched) when `end` is missing or `pos` is npos.
+    std::size_t CutText(std::size_t pos, std::string_view end, std::string& out) const;
+    // As CutText, but the bytes come from the page as it was.
+    std::size_t CutAddress(std::size_t pos, std::string_view end, std::string& out) const;
+
+  private:
+    std::string m_strPage;
+    std::string m_strLowered;
+};
+
 // One step of a scan: where the next step resumes and the record found, or `next == npos`
 // when the scan is over.
 template <typename Record>
@@ -28,8 +52,8 @@ inline constexpr std::size_t kNoCap = std::numeric_limits<std::size_t>::max();
 // Calls `scanner(page, pos)` from `pos` and appends every record it yields until it yields
 // none or `cap` records are in. A scanner that does not move forward ends the scan, so a
 // malformed page can never make it loop.
-template <typename Collection, typename Scanner>
-void RunScan(std::string_view page, std::size_t pos, Collection& out, Scanner scanner,
+template <typename Page, typename Collection, typename Scanner>
+void RunScan(const Page& page, std::size_t pos, Collection& out, Scanner scanner,
              std::size_t cap = kNoCap) {
     std::size_t added = 0;
     while (pos != npos && added < cap) {
@@ -45,16 +69,25 @@ void RunScan(std::string_view page, std::size_t pos, Collection& out, Scanner sc
 
 // The organic result after marker `marker` from `pos`: the address of the first href that
 // follows it, redirects unwrapped.
-CScanStep<CSearchResult> ScanOrganicResult(std::string_view page, std::size_t pos,
+CScanStep<CSearchResult> ScanOrganicResult(const CResultPage& page, std::size_t pos,
                                            std::string_view marker);
 
 // Scans organic results over the page from `pos`, at most `cap` of them.
-void ScanOrganicResults(std::string_view page, std::size_t pos, std::string_view marker,
+void ScanOrganicResults(const CResultPage& page, std::size_t pos, std::string_view marker,
                         CSearchResults& out, std::size_t cap = kNoCap);
 
-// "/url?...&q=<target>&e=..." to <target>. Other links stay as they are; a redirect without
-// "&q=" stays raw, one without "&e=" after the target yields everything after "&q=".
+// The target of an engine's click redirect, percent-decoded; any other link as it is.
+// - "/url?q=<target>&...": the target is the first parameter, up to the next "&".
+// - "/url?...&q=<target>&e=...": the target between "&q=" and "&e=", or everything after
+//   "&q=" when no "&e=" follows; without "&q=" the link stays raw.
+// - "http://<Yahoo's click-redirect host>/...**<target>": the target after the first "**".
+// A first-parameter or "**" redirect whose target is no harvestable address stays raw.
+// Prefixes are compared whatever their case; the target keeps its own.
 std::string UnwrapRedirect(std::string_view raw);
+
+// Every "%" followed by two hexadecimal digits becomes the byte they give; everything else,
+// "+" included, stays as it is.
+std::string PercentDecode(std::string_view text);
 
 enum class ECleaning {
     FullTitle,      // bold tags, &nbsp;, doubled spaces

@@ -45,8 +45,9 @@ extern const std::string_view kYandexCompanyHost;    // Yandex's company-informa
 extern const std::string_view kRamblerTotalMarker;
 extern const std::string_view kYandexTotalMarker;
 
-// Result parsers: `page` is the lower-cased page (Windows-1251); success stores the three
-// collections in `slot` of the maps, failure throws CInvalidResultPage.
+// Result parsers: `page` is the page as delivered, in Windows-1251. Markers are matched in a
+// lower-cased copy; addresses keep the page's case, texts are lower-cased. Success stores the
+// three collections in `slot` of the maps, failure throws CInvalidResultPage.
 void ParseGooglePage(std::string page, std::int32_t slot, CResultSlots& slots);
 void ParseYahooPage(std::string page, std::int32_t slot, CResultSlots& slots);
 void ParseMsnPage(std::string page, std::int32_t slot, CResultSlots& slots);

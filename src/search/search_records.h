@@ -60,8 +60,11 @@ class CAdvertisements {
 template <typename Collection>
 using CSlotMap = std::map<std::int32_t, std::unique_ptr<Collection>>;
 
-// Whether a record's address may be harvested: not empty and free of markup and control
-// bytes, which a cut that ran past the end of its record carries.
+// Whether a record's address may be harvested: an absolute http(s) address, or a host name
+// with a dot followed by an optional path (an ad shows "www.example.com/page"), with no white
+// space, markup or control bytes. Anything else is no address: a cut that ran past the end of
+// its record carries markup, a page header that an ad marker catches yields a page size such
+// as "73k", and a relative link points into the engine's own site.
 bool IsHarvestableAddress(std::string_view address);
 
 // The three slot maps of the results panel.

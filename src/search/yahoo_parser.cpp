@@ -1,12 +1,9 @@
-#include "engine/file_parser.h"
 #include "search/result_page_frame.h"
 #include "search/search_engines.h"
 
 namespace lze {
 
 namespace {
-
-using P = CFileParser;
 
 constexpr std::size_t kOrganicCap = 10;
 
@@ -15,17 +12,17 @@ std::string AdMarker(std::string_view opening) {
 }
 
 // Title, visible address, then description up to "</div>".
-CScanStep<CAdvertisement> ScanFirstKindAd(std::string_view page, std::size_t pos,
+CScanStep<CAdvertisement> ScanFirstKindAd(const CResultPage& page, std::size_t pos,
                                           std::string_view marker) {
     std::string title;
     std::string visible;
     std::string description;
-    pos = P::Find(page, pos, marker);
-    pos = P::Find(page, pos == npos ? npos : pos + marker.size(), ">");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 1, "</a>", title);
-    pos = P::Find(page, pos, "<em>");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 4, "</em>", visible);
-    pos = P::CutBefore(page, pos, "</div>", description);
+    pos = page.Find(pos, marker);
+    pos = page.Find(pos == npos ? npos : pos + marker.size(), ">");
+    pos = page.CutText(pos == npos ? npos : pos + 1, "</a>", title);
+    pos = page.Find(pos, "<em>");
+    pos = page.CutAddress(pos == npos ? npos : pos + 4, "</em>", visible);
+    pos = page.CutText(pos, "</div>", description);
     if (pos == npos) {
         return {};
     }
@@ -35,18 +32,18 @@ CScanStep<CAdvertisement> ScanFirstKindAd(std::string_view page, std::size_t pos
 }
 
 // Title, description in its own "<div>", then the visible address.
-CScanStep<CAdvertisement> ScanSecondKindAd(std::string_view page, std::size_t pos,
+CScanStep<CAdvertisement> ScanSecondKindAd(const CResultPage& page, std::size_t pos,
                                            std::string_view marker) {
     std::string title;
     std::string description;
     std::string visible;
-    pos = P::Find(page, pos, marker);
-    pos = P::Find(page, pos == npos ? npos : pos + marker.size(), ">");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 1, "</a>", title);
-    pos = P::Find(page, pos, "<div>");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 5, "</div>", description);
-    pos = P::Find(page, pos, "<em>");
-    pos = P::CutBefore(page, pos == npos ? npos : pos + 4, "</em>", visible);
+    pos = page.Find(pos, marker);
+    pos = page.Find(pos == npos ? npos : pos + marker.size(), ">");
+    pos = page.CutText(pos == npos ? npos : pos + 1, "</a>", title);
+    pos = page.Find(pos, "<div>");
+    pos = page.CutText(pos == npos ? npos : pos + 5, "</div>", description);
+    pos = page.Find(pos, "<em>");
+    pos = page.CutAddress(pos == npos ? npos : pos + 4, "</em>", visible);
     if (pos == npos) {
         return {};
     }
@@ -56,19 +53,19 @@ CScanStep<CAdvertisement> ScanSecondKindAd(std::string_view page, std::size_t po
 }
 
 // The title link's text and its own address.
-CScanStep<CSearchResult> ScanOrganic(std::string_view page, std::size_t pos) {
+CScanStep<CSearchResult> ScanOrganic(const CResultPage& page, std::size_t pos) {
     static constexpr std::string_view kMarker = "<a class=\"yschttl";
-    const std::size_t link = P::Find(page, pos, kMarker);
+    const std::size_t link = page.Find(pos, kMarker);
     if (link == npos) {
         return {};
     }
     const std::size_t afterMarker = link + kMarker.size();
     std::string title;
-    std::size_t next = P::Find(page, afterMarker, ">");
-    next = P::CutBefore(page, next == npos ? npos : next + 1, "</a>", title);
+    std::size_t next = page.Find(afterMarker, ">");
+    next = page.CutText(next == npos ? npos : next + 1, "</a>", title);
     std::string raw;
-    std::size_t href = P::Find(page, afterMarker, "href=\"");
-    href = P::CutBefore(page, href == npos ? npos : href + 6, "\"", raw);
+    std::size_t href = page.Find(afterMarker, "href=\"");
+    href = page.CutAddress(href == npos ? npos : href + 6, "\"", raw);
     if (next == npos || href == npos) {
         return {};
     }
@@ -78,19 +75,21 @@ CScanStep<CSearchResult> ScanOrganic(std::string_view page, std::size_t pos) {
 
 }  // namespace
 
-void ParseYahooPage(std::string page, std::int32_t slot, CResultSlots& slots) {
-    RequireCheckMarker(page, "yahoo", "Yahoo");
+void ParseYahooPage(std::string text, std::int32_t slot, CResultSlots& slots) {
+    const CResultPage page(std::move(text));
+    RequireCheckMarker(page.Lowered(), "yahoo", "Yahoo");
     CParsedPage parsed;
     std::string cut;
-    const std::int64_t total =
-        CutAfterMarker(page, "of about ", " for", cut) ? ReadTotal(std::move(cut), {",", "."}) : 0;
+    const std::int64_t total = CutAfterMarker(page.Lowered(), "of about ", " for", cut)
+                                   ? ReadTotal(std::move(cut), {",", "."})
+                                   : 0;
     const std::string firstKind = AdMarker("<div><a href=");
     const std::string secondKind = AdMarker("<li><a href=");
-    RunScan(page, 0, *parsed.sideAds, [&](std::string_view text, std::size_t at) {
-        return ScanFirstKindAd(text, at, firstKind);
+    RunScan(page, 0, *parsed.sideAds, [&](const CResultPage& scanned, std::size_t at) {
+        return ScanFirstKindAd(scanned, at, firstKind);
     });
-    RunScan(page, 0, *parsed.sideAds, [&](std::string_view text, std::size_t at) {
-        return ScanSecondKindAd(text, at, secondKind);
+    RunScan(page, 0, *parsed.sideAds, [&](const CResultPage& scanned, std::size_t at) {
+        return ScanSecondKindAd(scanned, at, secondKind);
     });
     RunScan(page, 0, *parsed.organic, ScanOrganic, kOrganicCap);
     StoreInSlot(std::move(parsed), total, slot, slots);

@@ -1,4 +1,3 @@
-#include "engine/file_parser.h"
 #include "search/result_page_frame.h"
 #include "search/search_engines.h"
 
@@ -6,22 +5,20 @@ namespace lze {
 
 namespace {
 
-using P = CFileParser;
-
 constexpr std::size_t kOrganicCap = 10;
 
 // Yandex ads show no address: the record holds their title and text only.
-CScanStep<CAdvertisement> ScanAd(std::string_view page, std::size_t pos) {
+CScanStep<CAdvertisement> ScanAd(const CResultPage& page, std::size_t pos) {
     static constexpr std::string_view kMarker = "<div class=\"ad-market\">";
     static constexpr std::string_view kTitle = " <div class=\"cat\">";
     static constexpr std::string_view kText = "target=\"_blank\">";
     std::string title;
     std::string description;
-    pos = P::Find(page, pos, kMarker);
-    pos = P::Find(page, pos == npos ? npos : pos + kMarker.size(), kTitle);
-    pos = P::CutBefore(page, pos == npos ? npos : pos + kTitle.size(), "</div>", title);
-    pos = P::Find(page, pos, kText);
-    pos = P::CutBefore(page, pos == npos ? npos : pos + kText.size(), "</div>", description);
+    pos = page.Find(pos, kMarker);
+    pos = page.Find(pos == npos ? npos : pos + kMarker.size(), kTitle);
+    pos = page.CutText(pos == npos ? npos : pos + kTitle.size(), "</div>", title);
+    pos = page.Find(pos, kText);
+    pos = page.CutText(pos == npos ? npos : pos + kText.size(), "</div>", description);
     if (pos == npos) {
         return {};
     }
@@ -33,11 +30,12 @@ CScanStep<CAdvertisement> ScanAd(std::string_view page, std::size_t pos) {
 
 }  // namespace
 
-void ParseYandexPage(std::string page, std::int32_t slot, CResultSlots& slots) {
-    RequireCheckMarker(page, "http://" + std::string(kYandexCompanyHost), "Yandex");
+void ParseYandexPage(std::string text, std::int32_t slot, CResultSlots& slots) {
+    const CResultPage page(std::move(text));
+    RequireCheckMarker(page.Lowered(), "http://" + std::string(kYandexCompanyHost), "Yandex");
     CParsedPage parsed;
     std::string cut;
-    const std::int64_t total = CutAfterMarker(page, kYandexTotalMarker, "</b>", cut)
+    const std::int64_t total = CutAfterMarker(page.Lowered(), kYandexTotalMarker, "</b>", cut)
                                    ? ReadTotal(std::move(cut), {",", "&nbsp;", "."})
                                    : 0;
     RunScan(page, 0, *parsed.sideAds, ScanAd);

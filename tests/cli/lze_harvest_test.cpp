@@ -93,6 +93,35 @@ TEST_F(LzeHarvest, LinksAndJson) {
               "\"links\":[\"http://h.example/d/a.html\"]}\n");
 }
 
+// A result page's links are its result addresses: as the page wrote them, click redirects
+// unwrapped, relative links and stray words such as a page size left out.
+TEST_F(LzeHarvest, LinksOfAResultPageAreItsMendedAddresses) {
+    struct CRow {
+        const char* name;
+        const char* url;
+        std::string page;
+        std::string out;
+    };
+    const CRow rows[] = {
+        {"google", "http://www.google.com/search?q=ruby",
+         "google <a id=pa1 href=x>T</a><span class=a>www.Shop.example.com/Rings</span>d</font>"
+         "<div class=g><a href=\"/url?q=http://www.youtube.com/watch%3Fv%3DoZhWgTzS3sM&sa=X\">"
+         "v</a></div><div class=g><a href=\"/search?q=related:x.example.com/\">s</a></div>",
+         "www.Shop.example.com/Rings\nhttp://www.youtube.com/watch?v=oZhWgTzS3sM\n"},
+        {"yahoo", "http://search.yahoo.com/search?p=python",
+         "<ul><li><a href=\"http://rds.yahoo.com/_ylt=H/**http%3a//www.yahoo.com/\">Yahoo!</a>"
+         "</li></ul><a class=\"yschttl spt\" href=\"http://rds.yahoo.com/_ylt=A/SIG=1/"
+         "**http%3a//www.Python.org/Doc/\">P</a><div>x</div><em>73k</em>",
+         "http://www.Python.org/Doc/\n"},
+    };
+    for (const CRow& row : rows) {
+        CRun run = Lze("harvest --url \"" + std::string(row.url) + "\" --links " +
+                       Write(row.name, row.page).string());
+        EXPECT_EQ(run.exitCode, 0) << row.name;
+        EXPECT_EQ(run.out, row.out) << row.name;
+    }
+}
+
 TEST_F(LzeHarvest, UsageErrorsExitTwoAndUnreadableFilesExitOne) {
     const std::pair<const char*, int> cases[] = {
         {"harvest --format xml", 2},  {"harvest --set nokey", 2},

@@ -12,7 +12,7 @@ TEST(GoogleParser, FixturePageYieldsEveryRecord) {
               (CParseSummary{1234000,
                              {"ads.example.com", "http://two.example.com/"},
                              {"side.example.com", "www.side2.example.org"},
-                             {"http://www.nhc.noaa.gov/", "http://en.wikipedia.org/wiki/hurricane",
+                             {"http://www.nhc.noaa.gov/", "http://en.wikipedia.org/wiki/Hurricane",
                               "http://www.example.net/no-end", "/url?sa=t&ct=res",
                               "/search?q=related:www.nhc.noaa.gov/"}}));
     EXPECT_EQ(AdRecords(slots.m_topAds),
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "<div class=g><a href=\"/url?sa=t&q=http://a.com/&e=1\">"
                    "<div class=g><a href=\"/url?q=http://b.com/\">"
                    "<div class=g><a href=\"/url?sa=t&q=http://c.com/&usg=z\">",
-                   {0, {}, {}, {"http://a.com/", "/url?q=http://b.com/", "http://c.com/&usg=z"}}},
+                   {0, {}, {}, {"http://a.com/", "http://b.com/", "http://c.com/&usg=z"}}},
         CGoogleRow{"OrganicHasNoCap",
                    [] {
                        std::string page;
@@ -111,11 +111,32 @@ INSTANTIATE_TEST_SUITE_P(
         CGoogleRow{"OrganicWithoutClosingQuoteEndsScan",
                    "<div class=g><a href=\"http://a.com/\"><div class=g><a href=\"http://b",
                    {0, {}, {}, {"http://a.com/"}}},
-        // Capitals on the page are lowered before the markers are compared.
+        // Capitals on the page are lowered before the markers are compared; the addresses
+        // keep them.
         CGoogleRow{"MarkupCaseDoesNotMatter",
                    "<DIV CLASS=G><A HREF=\"HTTP://A.COM/X\"><A ID=PA1 HREF=X>T</A>"
                    "<SPAN CLASS=A>A.COM</SPAN>D</FONT>",
-                   {0, {"a.com"}, {}, {"http://a.com/x"}}}),
+                   {0, {"A.COM"}, {}, {"HTTP://A.COM/X"}}},
+        CGoogleRow{"AddressesKeepTheirCase",
+                   "<a id=pa1 href=x>T</a><span class=a>www.Shop.com/Rings</span>d</font>"
+                   "<a id=an1 href=x>S</a><br>t<font color=green>Side.org/Win</font>"
+                   "<div class=g><a href=\"http://www.w3.org/TR/ruby/\">",
+                   {0, {"www.Shop.com/Rings"}, {"Side.org/Win"}, {"http://www.w3.org/TR/ruby/"}}},
+        // The layout of 2008: the target is the first parameter, encoded, up to the next "&".
+        CGoogleRow{"FirstParameterRedirectsUnwrapped",
+                   "<div class=g><a href=\"/url?q=http://www.youtube.com/watch%3Fv%3DoZhWgTzS3sM"
+                   "&sa=X&oi=video_result\">"
+                   "<div class=g><a href=\"/url?q=http://A.com/p%3Fx%3D1%26y%3D2&sa=X\">"
+                   "<div class=g><a href=\"/url?q=http%3A%2F%2FB.com%2F\">",
+                   {0,
+                    {},
+                    {},
+                    {"http://www.youtube.com/watch?v=oZhWgTzS3sM", "http://A.com/p?x=1&y=2",
+                     "http://B.com/"}}},
+        CGoogleRow{"FirstParameterRedirectWithoutTargetStaysRaw",
+                   "<div class=g><a href=\"/url?q=&sa=X\">"
+                   "<div class=g><a href=\"/url?q=/intl/en/&sa=X\">",
+                   {0, {}, {}, {"/url?q=&sa=X", "/url?q=/intl/en/&sa=X"}}}),
     CRowName());
 
 TEST(GoogleParser, PageWithoutCheckMarkerThrowsAndStoresNothing) {

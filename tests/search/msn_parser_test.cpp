@@ -82,7 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
         CMsnRow{"SideAdWithoutAddressEndsScan",
                 kSideRegion + SideAd("http://g.msn.com/1", "a.com") +
                     "<li><h3><a href=\"http://g.msn.com/2\">S</a></h3><p class=\"first\">d</p>",
-                {0, {}, {"a.com"}, {}}}),
+                {0, {}, {"a.com"}, {}}},
+        CMsnRow{"AddressesKeepTheirCase",
+                kTopRegion + TopAd("http://g.msn.com/1", "WWW.Gear.com/Tents") + kSideRegion +
+                    SideAd("/act2.aspx?q=x", "Side.com/Deal") +
+                    "<li class=\"firstresult\"><h3><a href=\"http://Example.com/Page\">",
+                {0, {"WWW.Gear.com/Tents"}, {"Side.com/Deal"}, {"http://Example.com/Page"}}}),
     CRowName());
 
 TEST(MsnParser, PageWithoutCheckMarkerThrows) {

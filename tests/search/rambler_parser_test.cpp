@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, {}, {"", ""}, {}}},
         CRamblerRow{"AdjacentBlocksEachCount", kTopBlock + kTopBlock, {0, {"", ""}, {}, {}}},
         CRamblerRow{"OrganicCappedAtTen", ResultsPage(12), {0, {}, {}, ResultUrls(10)}},
+        CRamblerRow{"OrganicKeepsItsCase",
+                    "<DIV CLASS=\"TTL\"><a href=\"http://www.Example.ru/Путь/Page\">",
+                    {0, {}, {}, {"http://www.Example.ru/Путь/Page"}}},
         CRamblerRow{"OrganicBelowCapAllTaken", ResultsPage(3), {0, {}, {}, ResultUrls(3)}}),
     CRowName());
 

@@ -33,16 +33,68 @@ INSTANTIATE_TEST_SUITE_P(
         CTextRow{"TargetBetweenQAndE", "/url?sa=t&q=http://a.com/x&e=42", "http://a.com/x"},
         CTextRow{"NoEYieldsRestAfterQ", "/url?sa=t&q=http://a.com/x&usg=1", "http://a.com/x&usg=1"},
         CTextRow{"NoQYieldsRawLink", "/url?sa=t&ct=res", "/url?sa=t&ct=res"},
-        // "q=" right after "?" is not "&q=": the link stays raw.
-        CTextRow{"LeadingQIsNotAmpersandQ", "/url?q=http://a.com/&e=1", "/url?q=http://a.com/&e=1"},
+        // "q=" right after "?" is the first-parameter form: its target ends at the next "&".
+        CTextRow{"LeadingQIsTheTarget", "/url?q=http://a.com/&e=1", "http://a.com/"},
         CTextRow{"FirstQCounts", "/url?&q=http://a.com/&q=http://b.com/&e=1",
                  "http://a.com/&q=http://b.com/"},
         CTextRow{"EBeforeQIsIgnored", "/url?&e=1&q=http://a.com/", "http://a.com/"},
         CTextRow{"EmptyTarget", "/url?&q=&e=1", ""},
         CTextRow{"AbsoluteLinkUnchanged", "http://a.com/url?&q=x&e=1", "http://a.com/url?&q=x&e=1"},
         CTextRow{"RelativeLinkUnchanged", "/search?q=related:a.com", "/search?q=related:a.com"},
-        CTextRow{"Empty", "", ""}),
+        CTextRow{"Empty", "", ""},
+        CTextRow{"AmpersandQTargetDecoded", "/url?sa=t&q=http://a.com/x%3Fy%3D1&e=2",
+                 "http://a.com/x?y=1"},
+        CTextRow{"FirstParameterEncodedTarget",
+                 "/url?q=http://www.youtube.com/watch%3Fv%3DAbC-12_x&sa=X&oi=video_result",
+                 "http://www.youtube.com/watch?v=AbC-12_x"},
+        CTextRow{"FirstParameterToTheEnd", "/url?q=http://a.com/X", "http://a.com/X"},
+        // Its own "&" is encoded, so the first raw "&" ends the target.
+        CTextRow{"FirstParameterEncodedAmpersand", "/url?q=http://a.com/p%3Fa%3D1%26b%3D2&sa=X",
+                 "http://a.com/p?a=1&b=2"},
+        CTextRow{"FirstParameterBeforeAmpersandQ", "/url?q=http://a.com/&sa=X&q=http://b.com/",
+                 "http://a.com/"},
+        CTextRow{"FirstParameterEmptyStaysRaw", "/url?q=&sa=X", "/url?q=&sa=X"},
+        CTextRow{"FirstParameterNotAnAddressStaysRaw", "/url?q=%2Fintl%2Fen&sa=X",
+                 "/url?q=%2Fintl%2Fen&sa=X"},
+        CTextRow{"PrefixInCapitals", "/URL?Q=http://A.com/Path&SA=X", "http://A.com/Path"},
+        CTextRow{
+            "YahooClickRedirect",
+            "http://rds.yahoo.com/_ylt=A0oG;_ylu=X3o-/SIG=11d/EXP=1/**http%3a//www.Python.org/",
+            "http://www.Python.org/"},
+        CTextRow{"YahooEncodedQuery",
+                 "http://rds.yahoo.com/_ylt=A/**http%3A//a.com/p%3Fq%3Dx%26r%3Dy",
+                 "http://a.com/p?q=x&r=y"},
+        CTextRow{"YahooHostInCapitals", "HTTP://RDS.YAHOO.COM/_ylt=A/**http%3A//a.com/",
+                 "http://a.com/"},
+        CTextRow{"YahooWithoutStarsStaysRaw", "http://rds.yahoo.com/_ylt=A/SIG=1/",
+                 "http://rds.yahoo.com/_ylt=A/SIG=1/"},
+        CTextRow{"YahooEmptyTargetStaysRaw", "http://rds.yahoo.com/_ylt=A/**",
+                 "http://rds.yahoo.com/_ylt=A/**"},
+        CTextRow{"YahooTargetNotAnAddressStaysRaw", "http://rds.yahoo.com/_ylt=A/**73k",
+                 "http://rds.yahoo.com/_ylt=A/**73k"},
+        CTextRow{"StarsOnOtherHostUnchanged", "http://a.com/**http%3a//b.com/",
+                 "http://a.com/**http%3a//b.com/"},
+        CTextRow{"LookalikeYahooHostUnchanged", "http://rds.yahoo.com.example/**http%3a//b.com/",
+                 "http://rds.yahoo.com.example/**http%3a//b.com/"}),
     RowName<testing::TestParamInfo<CTextRow>>);
+
+class PercentDecodeTest : public testing::TestWithParam<CTextRow> {};
+
+TEST_P(PercentDecodeTest, DecodesEscapes) {
+    EXPECT_EQ(PercentDecode(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PercentDecodeTest,
+                         testing::Values(CTextRow{"Reserved", "%3A%3F%3D%26%2F%25", ":?=&/%"},
+                                         CTextRow{"LowerCaseHex", "%3a%3f", ":?"},
+                                         CTextRow{"Cyrillic", "%D8%F2", "\xD8\xF2"},
+                                         CTextRow{"OnePassOnly", "%252F", "%2F"},
+                                         CTextRow{"PlusStays", "a+b", "a+b"},
+                                         CTextRow{"NotHexStays", "%zz%4g", "%zz%4g"},
+                                         CTextRow{"CutShortAtEnd", "a%3", "a%3"},
+                                         CTextRow{"LonePercent", "%", "%"},
+                                         CTextRow{"Empty", "", ""}),
+                         RowName<testing::TestParamInfo<CTextRow>>);
 
 // ---- Cleaning sets
 
@@ -135,13 +187,59 @@ TEST(RecordAddress, OrganicLosesOneQuoteAtEachEnd) {
     EXPECT_EQ(CAdvertisement("", "", "\"v\"", "", 0).Address(), "\"v\"");
 }
 
-TEST(RecordAddress, HarvestableOnlyWithoutMarkupOrControlBytes) {
-    EXPECT_TRUE(IsHarvestableAddress("http://a.com/x?y=1&z=2"));
-    EXPECT_TRUE(IsHarvestableAddress("/search?q=related:a.com"));
-    EXPECT_FALSE(IsHarvestableAddress(""));
-    EXPECT_FALSE(IsHarvestableAddress("<a id=an2 href=/url?q=x>next ad"));
-    EXPECT_FALSE(IsHarvestableAddress("www.a.com/<b>x</b>"));
-    EXPECT_FALSE(IsHarvestableAddress("www.a.com\n"));
+struct CAddressRow {
+    const char* name;
+    std::string address;
+    bool harvestable;
+};
+
+class HarvestableAddressTest : public testing::TestWithParam<CAddressRow> {};
+
+TEST_P(HarvestableAddressTest, OnlyAbsoluteOrDottedHostWithoutMarkup) {
+    EXPECT_EQ(IsHarvestableAddress(GetParam().address), GetParam().harvestable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, HarvestableAddressTest,
+    testing::Values(CAddressRow{"AbsoluteWithQuery", "http://a.com/x?y=1&z=2", true},
+                    CAddressRow{"Https", "https://A.com/Path", true},
+                    CAddressRow{"SchemeInCapitals", "HTTP://A.COM/X", true},
+                    CAddressRow{"AbsoluteHostWithoutDot", "http://localhost:8080/x", true},
+                    CAddressRow{"SchemeWithoutHost", "http://", false},
+                    CAddressRow{"SchemeThenPath", "http:///x", false},
+                    CAddressRow{"OtherScheme", "ftp://a.com/", false},
+                    CAddressRow{"ScriptLink", "javascript:void(0)", false},
+                    CAddressRow{"BareHost", "www.a.com", true},
+                    CAddressRow{"BareHostWithPath", "www.Urban.org/Rebuild/index.cfm", true},
+                    CAddressRow{"BareHostWithPort", "site.localhost:8080/a.html", true},
+                    CAddressRow{"CyrillicHost", "\xEF\xF0\xE8\xEC\xE5\xF0.\xF0\xF4", true},
+                    CAddressRow{"PageSize", "73k", false}, CAddressRow{"Word", "cached", false},
+                    CAddressRow{"RelativeLink", "/search?q=related:a.com", false},
+                    CAddressRow{"RelativeRedirect", "/url?sa=t&ct=res", false},
+                    CAddressRow{"EmptyLabel", "a..com", false},
+                    CAddressRow{"DotAtEnd", "a.", false}, CAddressRow{"DotAtStart", ".com", false},
+                    CAddressRow{"PortNotNumber", "a.com:x/", false},
+                    CAddressRow{"SpaceInPath", "www.a.com/a b", false},
+                    CAddressRow{"SpaceInAbsolute", "http://a.com/a b", false},
+                    CAddressRow{"Empty", "", false},
+                    CAddressRow{"Markup", "<a id=an2 href=/url?q=x>next ad", false},
+                    CAddressRow{"BoldInPath", "www.a.com/<b>x</b>", false},
+                    CAddressRow{"ControlByte", "www.a.com\n", false}),
+    RowName<testing::TestParamInfo<CAddressRow>>);
+
+TEST(ResultPage, MarkersInLowerCaseAddressesAsThePageWroteThem) {
+    const CResultPage page("<A HREF=\"http://A.com/Path\">Title</A>");
+    EXPECT_EQ(page.Lowered(), "<a href=\"http://a.com/path\">title</a>");
+    const std::size_t href = page.Find(0, "href=\"");
+    std::string address;
+    const std::size_t next = page.CutAddress(href + 6, "\"", address);
+    EXPECT_EQ(address, "http://A.com/Path");
+    std::string title;
+    EXPECT_EQ(page.CutText(next + 1, "</a>", title), page.Lowered().size());
+    EXPECT_EQ(title, "title");
+    // A missing end leaves the output as it was.
+    EXPECT_EQ(page.CutAddress(href, "\x01", address), npos);
+    EXPECT_EQ(address, "http://A.com/Path");
 }
 
 TEST(RunScan, StopsAtCapAndAtAScannerThatDoesNotMoveOn) {
@@ -179,7 +277,7 @@ TEST(ScanOrganicResult, MissingMarkersEndTheScanQuietly) {
     };
     for (const auto& [page, count] : rows) {
         CSearchResults results;
-        ScanOrganicResults(page, 0, "<m>", results);
+        ScanOrganicResults(CResultPage(page), 0, "<m>", results);
         EXPECT_EQ(results.m_results.size(), count) << page;
     }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/charset.h"
+#include "engine/text.h"
 #include "results/page_harvest.h"
 #include "serp_test_support.h"
 
@@ -35,11 +36,14 @@ class ResultStepTest : public testing::Test {
 
 TEST_F(ResultStepTest, ResultAddressesReplaceLinksTopThenSideThenOrganic) {
     Load("http://www.google.com/search?q=hurricane", ReadSerpFile("google-fixture.html"));
-    EXPECT_EQ(m_harvest.m_resultUrls,
-              (StringList{"ads.example.com", "http://two.example.com/", "side.example.com",
-                          "www.side2.example.org", "http://www.nhc.noaa.gov/",
-                          "http://en.wikipedia.org/wiki/hurricane", "http://www.example.net/no-end",
-                          "/url?sa=t&ct=res", "/search?q=related:www.nhc.noaa.gov/"}));
+    EXPECT_EQ(
+        m_harvest.m_resultUrls,
+        (StringList{"ads.example.com", "http://two.example.com/", "side.example.com",
+                    "www.side2.example.org", "http://www.nhc.noaa.gov/",
+                    "http://en.wikipedia.org/wiki/Hurricane", "http://www.example.net/no-end"}));
+    // The redirect without a target and the related-pages link stay in the collection as
+    // relative links, which are not harvested.
+    EXPECT_EQ(m_harvest.m_pOrganic->m_results.size(), 5u);
     EXPECT_EQ(m_harvest.m_pTopAds, m_harvest.m_slots.m_topAds.at(1).get());
     EXPECT_EQ(m_harvest.m_pSideAds, m_harvest.m_slots.m_sideAds.at(1).get());
     ASSERT_EQ(m_harvest.m_pOrganic, m_harvest.m_slots.m_organic.at(1).get());
@@ -89,7 +93,7 @@ TEST_F(ResultStepTest, RecordsWithoutAddressAreNotHarvested) {
     EXPECT_EQ(m_harvest.m_pOrganic->m_nTotal, 1234);
     EXPECT_EQ(m_harvest.m_resultUrls,
               (StringList{"http://www.storm.example.ru/",
-                          Utf8ToWindows1251("http://wiki.example.ru/шторм")}));
+                          Utf8ToWindows1251("http://wiki.example.ru/Шторм")}));
 }
 
 TEST_F(ResultStepTest, PageWithNoRecordsStoresEmptyCollections) {
@@ -144,14 +148,25 @@ TEST_F(ResultStepTest, RealGooglePageOf2007) {
     EXPECT_EQ(m_harvest.m_pSideAds->m_ads.size(), 8u);
     const StringList& urls = m_harvest.m_resultUrls;
     ASSERT_EQ(urls.size(), 14u);
-    EXPECT_EQ(urls[0], "http://en.wikipedia.org/wiki/hurricane_katrina");
-    EXPECT_EQ(urls[1], "http://www.cnn.com/specials/2005/katrina/");
+    // Every address keeps the case the page gave it.
+    EXPECT_EQ(urls[0], "http://en.wikipedia.org/wiki/Hurricane_Katrina");
+    EXPECT_EQ(urls[1], "http://www.cnn.com/SPECIALS/2005/katrina/");
     EXPECT_EQ(urls[3],
               "http://news.bbc.co.uk/1/hi/in_depth/americas/2005/hurricane_katrina/default.stm");
+    EXPECT_EQ(urls[6],
+              "http://www.usa.gov/Citizen/Topics/PublicSafety/"
+              "Hurricane_Katrina_Recovery.shtml");
     EXPECT_EQ(urls[13], "http://www.hhs.gov/katrina/");
     for (const std::string& url : urls) {
         EXPECT_TRUE(url.starts_with("http://")) << url;
         EXPECT_TRUE(IsHarvestableAddress(url)) << url;
+    }
+    // The side ads' cut addresses, markup as they are, are the page's own bytes too.
+    const std::string page = Utf8ToWindows1251(ReadSerpFile("google-2007-katrina.html"));
+    EXPECT_TRUE(m_harvest.m_pSideAds->m_ads[0]->m_strVisibleUrl.starts_with(
+        "<a id=an2 href=/url?sa=L&ai=B0c-LRedlRvzpE6WciwGb9pneBabj6iOGqvCDA6bx4JkIwJaxAhACGAIo"));
+    for (const auto& ad : m_harvest.m_pSideAds->m_ads) {
+        EXPECT_TRUE(Contains(page, ad->m_strVisibleUrl)) << ad->m_strVisibleUrl;
     }
 }
 

@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "engine/charset.h"
-#include "engine/text.h"
 
 namespace lze::test {
 
@@ -23,7 +22,7 @@ std::string ReadSerpFile(std::string_view name) {
 }
 
 std::string AsParsed(std::string_view utf8Page) {
-    return LowerCase(Utf8ToWindows1251(utf8Page));
+    return Utf8ToWindows1251(utf8Page);
 }
 
 std::ostream& operator<<(std::ostream& out, const CParseSummary& summary) {

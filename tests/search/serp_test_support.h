@@ -25,7 +25,7 @@ using ResultParser = void (*)(std::string, std::int32_t, CResultSlots&);
 // A file of tests/data/serp as its bytes.
 std::string ReadSerpFile(std::string_view name);
 
-// A fixture page written in UTF-8, as the parsers see it: Windows-1251, lower-cased.
+// A fixture page written in UTF-8, as the page harvest hands it to the parsers: Windows-1251.
 std::string AsParsed(std::string_view utf8Page);
 
 // Slot 1 of the maps, addresses and texts back in UTF-8.

@@ -100,7 +100,31 @@ INSTANTIATE_TEST_SUITE_P(
             "OrganicWithoutHrefEndsScan", "<a class=\"yschttl\" name=x>A</a>", {0, {}, {}, {}}},
         CYahooRow{"OrganicWithoutTitleEndEndsScan",
                   "<a class=\"yschttl\" href=\"http://b.com/\">B",
-                  {0, {}, {}, {}}}),
+                  {0, {}, {}, {}}},
+        CYahooRow{"AdAddressesKeepTheirCase",
+                  "<div><a href=\"http://rds.yahoo.com/_ylt=1/**a\">A</a><em>www.Ad.com/Offer</em>"
+                  "t</div><li><a href=\"http://rds.yahoo.com/_ylt=2/**b\">B</a><div>t</div>"
+                  "<em>Side.com/Deal</em>",
+                  {0, {}, {"www.Ad.com/Offer", "Side.com/Deal"}, {}}},
+        // Result links run through the click-redirect host: the target follows "**".
+        CYahooRow{"ClickRedirectsUnwrapped",
+                  "<a class=\"yschttl\" href=\"http://rds.yahoo.com/_ylt=A0oG;_ylu=X3o-/SIG=11d/"
+                  "EXP=1/**http%3a//www.Python.org/Doc/\">A</a>"
+                  "<a class=\"yschttl\" href=\"http://rds.yahoo.com/_ylt=B/**http%3A//b.com/"
+                  "p%3Fq%3Dx%26r%3Dy\">B</a>",
+                  {0, {}, {}, {"http://www.Python.org/Doc/", "http://b.com/p?q=x&r=y"}}},
+        CYahooRow{
+            "ClickRedirectWithoutTargetStaysRaw",
+            "<a class=\"yschttl\" href=\"http://rds.yahoo.com/_ylt=C/SIG=1/\">C</a>"
+            "<a class=\"yschttl\" href=\"http://rds.yahoo.com/_ylt=D/**\">D</a>",
+            {0, {}, {}, {"http://rds.yahoo.com/_ylt=C/SIG=1/", "http://rds.yahoo.com/_ylt=D/**"}}},
+        // The page header's "Yahoo!" link fits the second ad marker; the next "<div>" and
+        // "<em>" lie in the results, so the record's address is a page size. The record stays;
+        // the page harvest does not take its address.
+        CYahooRow{"HeaderLinkCaughtByAdMarker",
+                  "<ul><li><a href=\"http://rds.yahoo.com/_ylt=H/**http%3a//www.yahoo.com/\">"
+                  "Yahoo!</a></li></ul><div>abstract</div><span>www.a.com</span> - <em>73k</em>",
+                  {0, {}, {"73k"}, {}}}),
     CRowName());
 
 TEST(YahooParser, PageWithoutCheckMarkerThrows) {

@@ -11,7 +11,7 @@ TEST(YandexParser, FixturePageYieldsEveryRecord) {
     EXPECT_EQ(
         Summarise(slots),
         (CParseSummary{
-            1234, {}, {"", ""}, {"http://www.storm.example.ru/", "http://wiki.example.ru/шторм"}}));
+            1234, {}, {"", ""}, {"http://www.storm.example.ru/", "http://wiki.example.ru/Шторм"}}));
     // Ads keep their texts but carry no address, not even a derived one.
     EXPECT_EQ(AdRecords(slots.m_sideAds), (std::vector<std::string>{"шторм магазин|лучшие\nцены||",
                                                                     "ставни|ставни на заказ||"}));
@@ -71,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         CYandexRow{"OrganicCappedAtTen", ResultsPage(12), {0, {}, {}, ResultUrls(10)}},
         CYandexRow{"OrganicRedirectUnwrapped",
                    "<a tabindex=\"1\" href=\"/url?x&q=http://a.ru/&e=1\">",
-                   {0, {}, {}, {"http://a.ru/"}}}),
+                   {0, {}, {}, {"http://a.ru/"}}},
+        CYandexRow{"OrganicKeepsItsCase",
+                   "<A TABINDEX=\"1\" HREF=\"http://Example.ru/Шторм?Q=Ветер\">",
+                   {0, {}, {}, {"http://Example.ru/Шторм?Q=Ветер"}}}),
     CRowName());
 
 TEST(YandexParser, PageWithoutCompanyLinkThrows) {

@@ -86,6 +86,10 @@ class LocalWeb : public ::testing::Test {
             response.set_content(ResultPage(request.get_param_value("q")), "text/html");
             return;
         }
+        if (host == "search.yahoo.localhost" && path == "/search") {
+            response.set_content(YahooResultPage(), "text/html");
+            return;
+        }
         const std::string site = Site("site.localhost");
         const std::map<std::string, std::string> pages = {
             {"/", Page("Home Page", {"a.html", "a.html", site + "/b.html",
@@ -98,6 +102,7 @@ class LocalWeb : public ::testing::Test {
             {"/w.html", Page("Page W", {})},
             {"/o.html", Page("Other O", {})},
             {"/landing.html", Page("Landing", {})},
+            {"/Mixed.html", Page("Mixed Case", {})},
         };
         if (path == "/moved.html") {
             response.set_redirect("/landing.html");
@@ -129,6 +134,25 @@ class LocalWeb : public ::testing::Test {
                 "<div class=g><h2 class=r><a href=\"" + result + "\" class=l>Result</a></h2></div>";
         }
         return page + "</body></html>";
+    }
+
+    // A Yahoo result page of 2008: each result link is a click redirect through Yahoo's host
+    // with its target, encoded, after "**"; the header's "Yahoo!" link fits an ad marker.
+    std::string YahooResultPage() const {
+        auto redirect = [](const std::string& target) {
+            return "http://rds.yahoo.com/_ylt=A0oG;_ylu=X3oDMTE-/SIG=11d/EXP=1/**" + target;
+        };
+        const std::string port = std::to_string(m_port);
+        std::string page =
+            "<html><head><title>Yahoo! Search Results</title></head><body><ul><li>"
+            "<a href=\"" +
+            redirect("http%3a//www.yahoo.com/") + "\">Yahoo!</a></li></ul><ol>";
+        for (const std::string& target : {"http%3a//site.localhost%3a" + port + "/a.html",
+                                          "http%3A//other.localhost%3A" + port + "/Mixed.html"}) {
+            page += "<li><div class=\"res\"><a class=\"yschttl spt\" href=\"" + redirect(target) +
+                    "\">Result</a><div>abstract</div><em>73k</em></div></li>";
+        }
+        return page + "</ol></body></html>";
     }
 
     httplib::Server m_server;
@@ -227,6 +251,21 @@ TEST_F(LocalWeb, SearchRunHarvestsTheResultsOfEachPhraseButNotTheEnginesOwn) {
                   "harvested\r\n"
                   "Harvesting keywords from " +
                   site + "/b.html ... 1 keywords harvested\r\n");
+}
+
+// Without unwrapping, every result would be a link into Yahoo's own host, which a search run
+// drops: nothing would be harvested.
+TEST_F(LocalWeb, YahooSearchRunHarvestsThePagesBehindItsClickRedirects) {
+    const CRunOutcome outcome = RunToEnd(0, [&](CHarvestRun& run) {
+        run.m_strSearchPrefix = Site("search.yahoo.localhost") + "/search?p=";
+        run.AddQuery("python");
+    });
+    // The target keeps its case: the server knows "/Mixed.html", not "/mixed.html".
+    EXPECT_EQ(Requests(),
+              (std::vector<std::string>{"search.yahoo.localhost/search?p=python",
+                                        "site.localhost/a.html", "other.localhost/Mixed.html"}));
+    EXPECT_EQ(outcome.keywords, (StringList{"mixed case", "page a"}));
+    EXPECT_EQ(outcome.result, ERunResult::Finished);
 }
 
 TEST_F(LocalWeb, AStopFlagEndsTheRunWithWhatWasHarvested) {
