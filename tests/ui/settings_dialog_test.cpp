@@ -25,6 +25,7 @@
 #include "ui/settings_dialog.h"
 #include "ui/stop_words_dialog.h"
 #include "ui_test_main.h"
+#include "window_fixture.h"
 
 using namespace lze;
 
@@ -594,6 +595,32 @@ class SettingsDialogTest : public QObject {
         // Switches, radios, spins, the autosave edit and browse button, the two list buttons,
         // the host edits, the dialog buttons and the tabs.
         QCOMPARE(checked, 18 + 2 + 5 + 2 + 2 + 6 + 3 + 1);
+    }
+
+    // Started in Russian, as the program starts, the dialog and its messages are Russian.
+    void russianInterfaceShowsARussianDialog() {
+        test::CWindowFixture window("127.0.0.1:9");
+        window.WriteProfileInt("m_iLanguage", 1, "CLumoraZadozidEzerivuveApp");
+        QVERIFY(window.Start());
+        CSettingsDialog dialog(window.App(), {});
+        QStringList shown;
+        dialog.m_showMessage = [&](const QString& text, const QString& caption) {
+            shown << caption + QStringLiteral(": ") + text;
+        };
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Настройки"));
+        const QStringList tabs{dialog.Tabs().tabText(0), dialog.Tabs().tabText(1),
+                               dialog.Tabs().tabText(2)};
+        QCOMPARE(tabs, (QStringList{"Общие", "Сбор слов", "Сеть"}));
+        QCOMPARE(Control<QPushButton>(dialog, "okButton").toolTip(),
+                 QStringLiteral("Применить новые настройки"));
+        QCOMPARE(Control<QSpinBox>(dialog, "frequencySpin").accessibleName(),
+                 QStringLiteral("Минимальная Плотность Слов:"));
+        QCOMPARE(Control<QLineEdit>(dialog, "googleHostEdit").accessibleName(),
+                 QStringLiteral("Поисковый сервер Google:"));
+        Control<QCheckBox>(dialog, "autosaveCheck").setChecked(true);
+        Control<QLineEdit>(dialog, "autosaveFileEdit").clear();
+        Click(dialog, "okButton");
+        QCOMPARE(shown, QStringList{"Ошибка: Выберите файл для автосохранения"});
     }
 
     void wordListEditorModes_data() {
