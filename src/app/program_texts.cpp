@@ -19,6 +19,17 @@ constexpr std::pair<std::string_view, std::string_view> kProgramTexts[] = {
     {"Previous Pane", "Предыдущая панель"},
     {"Browsing", "Просмотр"},
     {"Harvest Runs", "Сбор по списку"},
+    // Settings dialog
+    {"OK", "ОК"},
+    {"Network", "Сеть"},
+    {"Search host of %1:", "Поисковый сервер %1:"},
+    {"PageRank host:", "Сервер PageRank:"},
+    {"\"%1\" cannot be the search host of %2: it must be a host name (optionally with :port) "
+     "that contains \"%3\". Leave it empty for %4.",
+     "\"%1\" не может быть поисковым сервером %2: нужно имя сервера (можно с :порт), "
+     "содержащее \"%3\". Оставьте поле пустым, чтобы использовать %4."},
+    {"Please select a file for autosave", "Выберите файл для автосохранения"},
+    {"Error", "Ошибка"},
 };
 
 }  // namespace

@@ -7,39 +7,33 @@
 #include <QFileInfo>
 
 #include "ui/app.h"
+#include "ui/file_filter.h"
 
 namespace lze {
 
 QString TextFileFilter(const CLumoraZadozidEzerivuveApp& app) {
-    // Description and pattern lines alternate; a dialog filter wants "Description (patterns)".
-    const QStringList lines = app.Translate("Text Files (*.txt)\n*.txt\nAll files (*.*)\n*.*\n")
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-        QString description = lines[i];
-        const QString pattern =
-            lines[i + 1] == QLatin1String("*.*") ? QStringLiteral("*") : lines[i + 1];
-        const qsizetype bracket = description.indexOf(QLatin1Char('('));
-        if (bracket >= 0) {
-            description.truncate(bracket);
-        }
-        filters << description.trimmed() + QStringLiteral(" (") + pattern + QLatin1Char(')');
-    }
-    return filters.join(QStringLiteral(";;"));
+    return QtFileFilter(app.Translate("Text Files (*.txt)\n*.txt\nAll files (*.*)\n*.*\n"));
 }
 
 QString AskSaveFileName(QWidget* parent, const CLumoraZadozidEzerivuveApp& app,
                         const QString& title, const QString& suggested) {
-    QString start = QDir::home().filePath(QStringLiteral("keywords.txt"));
-    if (!suggested.isEmpty()) {
-        const QFileInfo info(suggested);
-        start = info.isDir() ? QDir(suggested).filePath(QStringLiteral("keywords.txt")) : suggested;
+    QFileDialog dialog(parent, title);
+    dialog.setObjectName(QStringLiteral("saveFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(TextFileFilter(app));
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    const QFileInfo info(suggested);
+    if (suggested.isEmpty() || info.isDir()) {
+        dialog.setDirectory(suggested.isEmpty() ? QDir::homePath() : suggested);
+        dialog.selectFile(QStringLiteral("keywords.txt"));
+    } else {
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
     }
-    QString path = QFileDialog::getSaveFileName(parent, title, start, TextFileFilter(app));
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".txt");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
     }
-    return path;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
 void PutTextOnClipboard(const QString& text) {

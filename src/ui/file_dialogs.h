@@ -12,8 +12,9 @@ class CLumoraZadozidEzerivuveApp;
 // The translated "Text Files (*.txt)" / "All files (*.*)" pairs as a file dialog filter.
 QString TextFileFilter(const CLumoraZadozidEzerivuveApp& app);
 
-// The save-file dialog of the keyword exports: "keywords.txt" in the folder of `suggested`
-// (or `suggested` itself when it names a file), the overwrite prompt on. Empty when cancelled.
+// The save-file dialog of the keyword exports and autosave: "keywords.txt" in the folder
+// `suggested` (or `suggested` itself when it names a file; the home folder when empty), ".txt"
+// added to a name without one, the overwrite prompt on. Empty when cancelled.
 QString AskSaveFileName(QWidget* parent, const CLumoraZadozidEzerivuveApp& app,
                         const QString& title, const QString& suggested = {});
 
