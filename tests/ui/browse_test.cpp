@@ -1,5 +1,6 @@
 // Browsing in the window: pages served on 127.0.0.1 in UTF-8 and in windows-1251 are opened
 // from the harvest bar and their keywords appear in the results panel.
+#include <QDialog>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "engine/charset.h"
 #include "local_server.h"
+#include "modal_answer.h"
 #include "ui/address_combo.h"
 #include "ui/harvest_bar.h"
 #include "ui_test_main.h"
@@ -58,6 +60,26 @@ class BrowseTest : public QObject {
         QFETCH(QStringList, arguments);
         QFETCH(QString, address);
         QCOMPARE(CLumoraZadozidEzerivuveApp::AddressArgument(arguments), address);
+    }
+
+    void addressWithScheme_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("bare host gets http") << "example.com/a"
+                                             << "http://example.com/a";
+        QTest::newRow("http kept") << "http://example.com/"
+                                   << "http://example.com/";
+        QTest::newRow("https kept") << "https://example.com/"
+                                    << "https://example.com/";
+        QTest::newRow("scheme in capitals kept") << "HTTP://Example.com/"
+                                                 << "HTTP://Example.com/";
+        QTest::newRow("other scheme is a host") << "ftp.example.com"
+                                                << "http://ftp.example.com";
+    }
+    void addressWithScheme() {
+        QFETCH(QString, argument);
+        QFETCH(QString, address);
+        QCOMPARE(CLumoraZadozidEzerivuveApp::AddressWithScheme(argument), address);
     }
 
     void startsWithTheStartPageAndEmptyPanes() {
@@ -120,6 +142,7 @@ class BrowseTest : public QObject {
     void goStoresTheDepthInTheProfile() {
         m_window->WriteProfileInt("iHarvestingLevel", 2);
         QVERIFY(m_window->Start());
+        QVERIFY(m_window->WaitForShownPage("qrc:/start/harvester.html?page=harvester"));
         CHarvestBar& bar = m_window->Frame().HarvestBar();
         auto* depth = bar.findChild<QSpinBox*>("depthSpin");
         QVERIFY(depth);
@@ -127,15 +150,32 @@ class BrowseTest : public QObject {
         QCOMPARE(depth->maximum(), 10);
         QCOMPARE(depth->minimum(), 0);
 
+        // A depth above 0 harvests the site: its run is stopped at once here.
         depth->setValue(4);
         bar.AddressCombo().setEditText(QString::fromStdString(m_server.Url("/utf8.html")));
+        const auto stopped = AnswerNextModal<QDialog>([](QDialog* run) {
+            QCOMPARE(run->objectName(), QStringLiteral("harvestingDialog"));
+            run->findChild<QPushButton*>("stopButton")->click();
+        });
+        const auto closed = AnswerNextModal<QDialog>([stopped](QDialog* results) {
+            QVERIFY(*stopped);
+            QCOMPARE(results->objectName(), QStringLiteral("viewHarvestedKeywordsDialog"));
+            results->reject();
+        });
         QTest::mouseClick(bar.findChild<QToolButton*>("goButton"), Qt::LeftButton);
+        QVERIFY(*closed);
 
         QCOMPARE(m_window->App().Settings().iHarvestingLevel, 4);
         QCOMPARE(
             CIniProfileStore(m_window->ProfilePath()).ReadInt("Settings", "iHarvestingLevel", -1),
             4);
+
+        // Depth 0 browses.
+        depth->setValue(0);
+        bar.AddressCombo().setEditText(QString::fromStdString(m_server.Url("/utf8.html")));
+        QTest::mouseClick(bar.findChild<QToolButton*>("goButton"), Qt::LeftButton);
         QVERIFY(m_window->WaitForShownPage(m_server.Url("/utf8.html")));
+        QCOMPARE(m_window->App().Settings().iHarvestingLevel, 0);
     }
 
     // The count line reads "Loading" from the start of a navigation until its page is listed.
@@ -193,7 +233,7 @@ class BrowseTest : public QObject {
         auto* copy = m_window->Panel().findChild<QPushButton*>("copyButton");
         QVERIFY(copy);
         QCOMPARE(copy->text(), QStringLiteral("Копировать"));
-        QVERIFY(!copy->isEnabled());
+        QVERIFY(copy->isEnabled());
     }
 
     // The first argument that is not an option opens as "http://" + argument, after the

@@ -27,8 +27,18 @@ class CWindowFixture {
         CIniProfileStore(ProfilePath()).WriteInt(section, key, value);
     }
 
+    void WriteProfileString(const char* key, const std::string& value,
+                            const char* section = "Settings") const {
+        CIniProfileStore(ProfilePath()).WriteString(section, key, value);
+    }
+
+    // The data folder: the word lists and the default autosave file.
+    QString DataPath(const QString& file = {}) const {
+        return m_dir.filePath(QStringLiteral("data/") + file);
+    }
+    QString TempPath(const QString& file) const { return m_dir.filePath(file); }
+
     bool Start(const QStringList& arguments = {}) {
-        CIniProfileStore(ProfilePath()).WriteString("Settings", "sPageRankHost", m_pageRankHost);
         CIniProfileStore(ProfilePath()).WriteString("Settings", "sPageRankHost", m_pageRankHost);
         m_app = std::make_unique<CLumoraZadozidEzerivuveApp>(
             std::make_unique<CIniProfileStore>(ProfilePath()),
@@ -61,6 +71,8 @@ class CWindowFixture {
         }
         return texts;
     }
+
+    QAction* Action(ECommand id) const { return Frame().Action(id); }
 
     QStringList m_errors;
 

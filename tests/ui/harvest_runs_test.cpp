@@ -1,0 +1,236 @@
+// Harvest runs in the window, against a site served on 127.0.0.1: Go with a depth, From Web
+// Pages and From Search Results go through their dialogs as a user would, and the run's
+// keywords match what the command line's run gives for the same input.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include "engine/charset.h"
+#include "modal_answer.h"
+#include "run_site.h"
+#include "ui/address_combo.h"
+#include "ui/enter_text_dialog.h"
+#include "ui/harvest_bar.h"
+#include "ui/harvesting_dialog.h"
+#include "ui/view_harvested_keywords_dialog.h"
+#include "ui_test_main.h"
+#include "web/http_page_fetch.h"
+#include "web/run_loop.h"
+#include "web/run_setup.h"
+#include "window_fixture.h"
+
+using namespace lze;
+using namespace lze::test;
+
+namespace {
+
+// What the run's closing dialog showed.
+struct CShownResults {
+    QString countLine;
+    QString text;
+    QString log;
+    bool shown = false;
+};
+
+QString JoinedKeywords(const StringList& keywords) {
+    QString text;
+    for (const std::string& keyword : keywords) {
+        text += QString::fromStdString(Windows1251ToUtf8(keyword)) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+}  // namespace
+
+class HarvestRunsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        // The test closes the window on purpose; the test program goes on.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(m_site.Start());
+    }
+    void cleanupTestCase() { m_site.Stop(); }
+
+    void init() {
+        m_window = std::make_unique<CWindowFixture>(m_site.Host("127.0.0.1"));
+        m_window->WriteProfileString("sSearchHostGoogle", m_site.Host("www.google.localhost"));
+        QVERIFY(m_window->Start());
+        QVERIFY(m_window->WaitForShownPage("qrc:/start/harvester.html?page=harvester"));
+    }
+    void cleanup() { m_window.reset(); }
+
+    // Go with depth 2 crawls the site: the closing dialog lists what the command line's crawl
+    // of the same address gives, through the same library run.
+    void goWithADepthCrawlsTheSite() {
+        CHarvestBar& bar = m_window->Frame().HarvestBar();
+        bar.findChild<QSpinBox*>("depthSpin")->setValue(2);
+        bar.AddressCombo().setEditText(QString::fromStdString(m_site.Url("/")));
+        const CShownResults shown =
+            RunAndCollect([&] { bar.findChild<QToolButton*>("goButton")->click(); });
+
+        QVERIFY(shown.shown);
+        StringList expected;
+        {
+            CSettingsRecord record = m_window->App().Settings();
+            CRunLoopOptions options;
+            options.delay = std::chrono::milliseconds(0);
+            CRunLoop loop(record, RunSettingsOf(record), HttpPageFetch(), options);
+            loop.Run().AddRoot(m_site.Url("/"));
+            QCOMPARE(loop.Execute(), ERunResult::Finished);
+            loop.Run().GetHarvestedKeywords(expected);
+        }
+        QVERIFY(expected.size() > 5);
+        QCOMPARE(shown.text, JoinedKeywords(expected));
+        QCOMPARE(shown.countLine,
+                 QString::number(expected.size()) + " keywords were successfully harvested");
+        QVERIFY(shown.text.contains(QStringLiteral("ёлка и берёза")));
+        // The link cycle is fetched once per page; the other host never.
+        QCOMPARE(m_site.Hits("site.localhost/a.html"), 2);  // the window's run and the library's
+        QCOMPARE(m_site.Hits("other.localhost/o.html"), 0);
+        QVERIFY(shown.log.contains(QString::fromStdString(m_site.Url("/b.html")) +
+                                   " ... 2 keywords harvested"));
+    }
+
+    // From Web Pages: a missing page counts as empty, an address without a scheme is fetched
+    // over http.
+    void fromWebPagesHarvestsTheList() {
+        const QString list =
+            QString::fromStdString(m_site.Url("/a.html") + "\n" + m_site.Url("/missing.html") +
+                                   "\n" + m_site.Host("site.localhost") + "/c.html\n");
+        AnswerNextModal<CEnterTextDialog>([list](CEnterTextDialog* input) {
+            input->Edit().setPlainText(list);
+            input->accept();
+        });
+        const CShownResults shown =
+            RunAndCollect([&] { m_window->Action(ECommand::FromWebPages)->trigger(); });
+        QVERIFY(shown.shown);
+        QCOMPARE(shown.text, QStringLiteral("apple trees\ndeep roots\npage a\npage c\n"));
+        QVERIFY(shown.log.contains(QString::fromStdString(m_site.Url("/missing.html")) +
+                                   " ... 0 keywords harvested"));
+        QVERIFY(shown.log.contains("Harvesting keywords from " +
+                                   QString::fromStdString(m_site.Host("site.localhost")) +
+                                   "/c.html ... 2 keywords harvested"));
+    }
+
+    // From Search Results (Google): the result pages are harvested, the engine's own are not.
+    void searchRunHarvestsTheResultPages() {
+        AnswerNextModal<CEnterTextDialog>([](CEnterTextDialog* input) {
+            input->Edit().setPlainText(QStringLiteral("Garden\n"));
+            input->accept();
+        });
+        const int cachedBefore = m_site.Hits("webcache.google.localhost/cached");
+        const CShownResults shown =
+            RunAndCollect([&] { m_window->Action(ECommand::FromGoogle)->trigger(); });
+        QVERIFY(shown.shown);
+        QCOMPARE(shown.text, QStringLiteral("apple trees\ndeep roots\npage a\npage c\n"));
+        QCOMPARE(m_site.Hits("webcache.google.localhost/cached"), cachedBefore);
+        QVERIFY(shown.log.startsWith("Harvesting keywords from search results for \"garden\""));
+    }
+
+    // Skip Url gives up a page that does not answer and goes on with the next.
+    void skipUrlMovesOnFromAPageThatNeverAnswers() {
+        const QString list =
+            QString::fromStdString(m_site.Url("/never.html") + "\n" + m_site.Url("/c.html"));
+        AnswerNextModal<CEnterTextDialog>([list](CEnterTextDialog* input) {
+            input->Edit().setPlainText(list);
+            input->accept();
+        });
+        const CShownResults shown =
+            RunAndCollect([&] { m_window->Action(ECommand::FromWebPages)->trigger(); },
+                          [](CHarvestingDialog* run) {
+                              QTRY_VERIFY_WITH_TIMEOUT(
+                                  run->LogEdit().toPlainText().contains("never.html ..."), 10000);
+                              QTest::qWait(300);
+                              run->findChild<QPushButton*>("skipUrlButton")->click();
+                          });
+        QVERIFY(shown.shown);
+        QCOMPARE(shown.text, QStringLiteral("deep roots\npage c\n"));
+        QVERIFY(shown.log.contains("never.html ... skipped"));
+    }
+
+    // Stop during the first page ends the run with nothing harvested.
+    void stopDuringTheFirstPageShowsNoKeywords() {
+        const QString list = QString::fromStdString(m_site.Url("/never.html"));
+        AnswerNextModal<CEnterTextDialog>([list](CEnterTextDialog* input) {
+            input->Edit().setPlainText(list);
+            input->accept();
+        });
+        const CShownResults shown =
+            RunAndCollect([&] { m_window->Action(ECommand::FromWebPages)->trigger(); },
+                          [](CHarvestingDialog* run) {
+                              QTest::qWait(300);
+                              run->findChild<QPushButton*>("stopButton")->click();
+                          });
+        QVERIFY(shown.shown);
+        QCOMPARE(shown.text, QString());
+        QCOMPARE(shown.countLine, QStringLiteral("0 keywords were successfully harvested"));
+    }
+
+    // Closing the window during a run stops it at once; no closing dialog follows.
+    void closingTheWindowDuringARunEndsIt() {
+        const QString list = QString::fromStdString(m_site.Url("/never.html"));
+        AnswerNextModal<CEnterTextDialog>([list](CEnterTextDialog* input) {
+            input->Edit().setPlainText(list);
+            input->accept();
+        });
+        QElapsedTimer sinceClose;
+        AnswerNextModal<CHarvestingDialog>([this, &sinceClose](CHarvestingDialog*) {
+            QTest::qWait(300);
+            sinceClose.start();
+            m_window->Frame().close();
+        });
+        bool resultsShown = false;
+        AnswerNextModal<CViewHarvestingResultsDialog>(
+            [&resultsShown](CViewHarvestingResultsDialog* results) {
+                resultsShown = true;
+                results->reject();
+            },
+            3000);
+        m_window->Action(ECommand::FromWebPages)->trigger();
+        QVERIFY(sinceClose.isValid());
+        QVERIFY2(sinceClose.elapsed() < 1000, qPrintable(QString::number(sinceClose.elapsed())));
+        QVERIFY(!m_window->Frame().isVisible());
+        QTest::qWait(500);
+        QVERIFY(!resultsShown);
+        m_window->Stop();
+    }
+
+  private:
+    // Triggers a command that runs a harvest; `duringRun` acts on the progress dialog, the
+    // closing dialog's texts are collected and it is closed.
+    CShownResults RunAndCollect(const std::function<void()>& trigger,
+                                std::function<void(CHarvestingDialog*)> duringRun = {}) {
+        CShownResults shown;
+        auto log = std::make_shared<QString>();
+        AnswerNextModal<CHarvestingDialog>([duringRun, log](CHarvestingDialog* run) {
+            QObject::connect(run, &QDialog::finished, run,
+                             [run, log] { *log = run->LogEdit().toPlainText(); });
+            if (duringRun) {
+                duringRun(run);
+            }
+        });
+        AnswerNextModal<CViewHarvestingResultsDialog>(
+            [&shown](CViewHarvestingResultsDialog* results) {
+                shown.shown = true;
+                shown.countLine = results->CountLine();
+                shown.text = results->Edit().toPlainText();
+                results->reject();
+            });
+        trigger();
+        shown.log = *log;
+        return shown;
+    }
+
+    CRunSite m_site;
+    std::unique_ptr<CWindowFixture> m_window;
+};
+
+LZE_UI_TEST_MAIN(HarvestRunsTest)
+
+#include "harvest_runs_test.moc"
