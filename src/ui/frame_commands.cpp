@@ -308,6 +308,15 @@ void CMainFrame::CreateMenus() {
     // Commands without a menu item still answer their keys.
     addAction(m_pCommands->Action(C::EditableList));
     addAction(m_pCommands->Action(C::FromWebSites));
+    // F10 opens the menu bar from the keyboard, as in other desktop programs.
+    auto* openMenuBar = new QAction(this);
+    openMenuBar->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(openMenuBar, &QAction::triggered, this, [bar] {
+        if (!bar->actions().isEmpty()) {
+            bar->setActiveAction(bar->actions().constFirst());
+        }
+    });
+    addAction(openMenuBar);
 }
 
 void CMainFrame::AddToggle(ECommand id, const char* menuText, const char* textKey,

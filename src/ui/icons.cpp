@@ -5,6 +5,18 @@
 namespace lze {
 
 void ChooseIconTheme() {
+    // Some platform plugins (offscreen, bare X servers) look for themes nowhere but in the
+    // program's resources; the freedesktop folders are added where they are missing.
+    QStringList paths = QIcon::themeSearchPaths();
+    const QString dataDirs =
+        qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString icons = dir + QStringLiteral("/icons");
+        if (!paths.contains(icons)) {
+            paths << icons;
+        }
+    }
+    QIcon::setThemeSearchPaths(paths);
     if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor")) {
         return;
     }

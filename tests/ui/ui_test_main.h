@@ -9,6 +9,7 @@
 #define LZE_UI_TEST_MAIN(TestClass)                                   \
     int main(int argc, char** argv) {                                 \
         QTemporaryDir home;                                           \
+        qputenv("HOME", home.path().toUtf8());                        \
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8()); \
         qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());     \
         qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());   \
