@@ -17,8 +17,16 @@ constexpr std::pair<std::string_view, std::string_view> kProgramTexts[] = {
     {"Editable Keyword List", "Редактируемый список слов"},
     {"Next Pane", "Следующая панель"},
     {"Previous Pane", "Предыдущая панель"},
-    {"Browsing", "Просмотр"},
-    {"Harvest Runs", "Сбор по списку"},
+    {"From Web Sites", "С веб-сайтов"},
+    // Runs, dialogs and messages
+    {"Skip Url", "Пропустить адрес"},
+    {"Log", "Журнал"},
+    {"Please enter an integer.", "Введите целое число."},
+    {"Autosave stopped: ", "Автосохранение остановлено: "},
+    {"Printing failed", "Не удалось напечатать"},
+    {"A keyword harvester for web pages and search results.",
+     "Сборщик ключевых слов с веб-страниц и поисковых результатов."},
+    {"Documentation: ", "Документация: "},
     // Settings dialog
     {"OK", "ОК"},
     {"Network", "Сеть"},

@@ -10,12 +10,6 @@
 
 namespace lze {
 
-namespace {
-
-constexpr const char* kReadme = "https://lumora-zadozid-ezerivuve.example/README.md";
-
-}  // namespace
-
 QString CAboutDialog::Text(const CLumoraZadozidEzerivuveApp& app) {
     const QString name = app.Translate(CLumoraZadozidEzerivuveApp::kTitle);
     return QStringLiteral("\t") + name + QStringLiteral("\n") + name +
@@ -25,7 +19,8 @@ QString CAboutDialog::Text(const CLumoraZadozidEzerivuveApp& app) {
            QStringLiteral("\n\rPress Esc to close this window\n");
 }
 
-CAboutDialog::CAboutDialog(const CLumoraZadozidEzerivuveApp& app, QWidget* parent)
+CAboutDialog::CAboutDialog(const CLumoraZadozidEzerivuveApp& app,
+                           std::function<void(const QUrl&)> openLink, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(
@@ -34,7 +29,11 @@ CAboutDialog::CAboutDialog(const CLumoraZadozidEzerivuveApp& app, QWidget* paren
     icon->setPixmap(windowIcon().pixmap(64, 64));
     auto* text = new QTextBrowser(this);
     text->setObjectName(QStringLiteral("aboutText"));
-    text->setOpenExternalLinks(true);
+    text->setOpenLinks(false);
+    connect(text, &QTextBrowser::anchorClicked, this, [this, openLink](const QUrl& url) {
+        accept();
+        openLink(url);
+    });
     QString html = Text(app).toHtmlEscaped();
     html.replace(QString::fromLatin1(kReadme),
                  QStringLiteral("<a href=\"%1\">README</a>").arg(QString::fromLatin1(kReadme)));

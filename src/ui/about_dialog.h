@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QUrl>
+#include <functional>
 
 namespace lze {
 
@@ -10,7 +12,12 @@ class CLumoraZadozidEzerivuveApp;
 class CAboutDialog : public QDialog {
     Q_OBJECT
   public:
-    CAboutDialog(const CLumoraZadozidEzerivuveApp& app, QWidget* parent = nullptr);
+    // openLink: where the README link leads (the browser view).
+    CAboutDialog(const CLumoraZadozidEzerivuveApp& app, std::function<void(const QUrl&)> openLink,
+                 QWidget* parent = nullptr);
+
+    // The README that ships inside the program.
+    static constexpr const char* kReadme = "qrc:/doc/README.txt";
 
     // The scrolling text as shown.
     static QString Text(const CLumoraZadozidEzerivuveApp& app);

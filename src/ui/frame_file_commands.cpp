@@ -144,7 +144,8 @@ void CMainFrame::OnHelpContents() {
 }
 
 void CMainFrame::OnAbout() {
-    CAboutDialog dialog(m_app, this);
+    CAboutDialog dialog(
+        m_app, [this](const QUrl& url) { m_pView->Navigate(url.toString()); }, this);
     dialog.exec();
 }
 

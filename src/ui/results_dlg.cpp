@@ -150,6 +150,8 @@ void CResultsDlg::RefreshList() {
     m_pCountLine->setText(QString::number(m_page.m_pageKeywords.size()) +
                           m_app.Translate(" Keywords Harvested"));
     m_pModel->SetKeywords(m_page.m_pageKeywords, m_app.Settings().bAreKeywordsCheckedByDefault);
+    // A new page is read from its first keyword, wherever the last one was scrolled to.
+    m_pList->scrollToTop();
 }
 
 void CResultsDlg::CheckAll() {

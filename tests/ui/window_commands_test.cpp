@@ -139,6 +139,30 @@ class WindowCommandsTest : public QObject {
         QCOMPARE(m_window->Panel().Page().m_strPageUrl, url);
     }
 
+    // Turn On Images takes effect at the next start: its notice shows in both directions.
+    void turnOnImagesShowsTheRestartNotice() {
+        QVERIFY(m_window->Start());
+        for (const bool expected : {false, true}) {
+            QString caption;
+            AnswerNextModal<QMessageBox>([&caption](QMessageBox* box) {
+                caption = box->windowTitle();
+                box->accept();
+            });
+            m_window->Action(ECommand::TurnOnImages)->trigger();
+            QCOMPARE(caption, QStringLiteral("Restart Lumora Zadozid Ezerivuve, please"));
+            QCOMPARE(m_window->App().Settings().bIsImagesAllowed, expected);
+        }
+    }
+
+    // The document holds nothing: Save writes an empty file with the document's extension.
+    void saveDocumentWritesAnEmptyFile() {
+        QVERIFY(m_window->Start());
+        const QString path = m_window->TempPath("notes");
+        ChooseFile(path);
+        m_window->Action(ECommand::SaveDocument)->trigger();
+        QCOMPARE(FileBytes(path + ".lkh"), QByteArray());
+    }
+
     // The editable list greys out "Keywords Checked By Default".
     void editableListGreysCheckedByDefault() {
         m_window->WriteProfileInt("bIsKeywordListEditable", 1);
