@@ -394,6 +394,30 @@ class WindowCommandsTest : public QObject {
         QVERIFY(*opened);
     }
 
+    // The frame's keys reach their commands wherever the focus is in the window.
+    void keysReachTheirCommands_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<ECommand>("command");
+        QTest::newRow("Esc stops") << int(Qt::Key_Escape) << ECommand::Stop;
+        QTest::newRow("F5 refreshes") << int(Qt::Key_F5) << ECommand::Refresh;
+        QTest::newRow("F9 opens the settings") << int(Qt::Key_F9) << ECommand::Settings;
+        QTest::newRow("F6 moves to the next pane") << int(Qt::Key_F6) << ECommand::NextPane;
+    }
+    void keysReachTheirCommands() {
+        QFETCH(int, key);
+        QFETCH(ECommand, command);
+        QVERIFY(m_window->Start());
+        CMainFrame& frame = m_window->Frame();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QSignalSpy triggered(m_window->Action(command), &QAction::triggered);
+        if (command == ECommand::Settings) {
+            AnswerNextModal<CSettingsDialog>([](CSettingsDialog* dialog) { dialog->reject(); });
+        }
+        QTest::keyClick(&frame, Qt::Key(key));
+        QCOMPARE(triggered.count(), 1);
+    }
+
     // A closed results panel comes back through View > Results View; the panel's and the
     // bars' places survive a restart.
     void panelAndBarsSurviveARestart() {
