@@ -103,10 +103,7 @@ class HarvestRunsTest : public QObject {
         const QString list =
             QString::fromStdString(m_site.Url("/a.html") + "\n" + m_site.Url("/missing.html") +
                                    "\n" + m_site.Host("site.localhost") + "/c.html\n");
-        AnswerNextModal<CEnterTextDialog>([list](CEnterTextDialog* input) {
-            input->Edit().setPlainText(list);
-            input->accept();
-        });
+        EnterText(list);
         const CShownResults shown =
             RunAndCollect([&] { m_window->Action(ECommand::FromWebPages)->trigger(); });
         QVERIFY(shown.shown);
@@ -120,10 +117,7 @@ class HarvestRunsTest : public QObject {
 
     // From Search Results (Google): the result pages are harvested, the engine's own are not.
     void searchRunHarvestsTheResultPages() {
-        AnswerNextModal<CEnterTextDialog>([](CEnterTextDialog* input) {
-            input->Edit().setPlainText(QStringLiteral("Garden\n"));
-            input->accept();
-        });
+        EnterText(QStringLiteral("Garden\n"));
         const int cachedBefore = m_site.Hits("webcache.google.localhost/cached");
         const CShownResults shown =
             RunAndCollect([&] { m_window->Action(ECommand::FromGoogle)->trigger(); });
@@ -137,10 +131,7 @@ class HarvestRunsTest : public QObject {
     void skipUrlMovesOnFromAPageThatNeverAnswers() {
         const QString list =
             QString::fromStdString(m_site.Url("/never.html") + "\n" + m_site.Url("/c.html"));
-        AnswerNextModal<CEnterTextDialog>([list](CEnterTextDialog* input) {
-            input->Edit().setPlainText(list);
-            input->accept();
-        });
+        EnterText(list);
         const CShownResults shown =
             RunAndCollect([&] { m_window->Action(ECommand::FromWebPages)->trigger(); },
                           [](CHarvestingDialog* run) {
@@ -157,10 +148,7 @@ class HarvestRunsTest : public QObject {
     // Stop during the first page ends the run with nothing harvested.
     void stopDuringTheFirstPageShowsNoKeywords() {
         const QString list = QString::fromStdString(m_site.Url("/never.html"));
-        AnswerNextModal<CEnterTextDialog>([list](CEnterTextDialog* input) {
-            input->Edit().setPlainText(list);
-            input->accept();
-        });
+        EnterText(list);
         const CShownResults shown =
             RunAndCollect([&] { m_window->Action(ECommand::FromWebPages)->trigger(); },
                           [](CHarvestingDialog* run) {
@@ -175,10 +163,7 @@ class HarvestRunsTest : public QObject {
     // Closing the window during a run stops it at once; no closing dialog follows.
     void closingTheWindowDuringARunEndsIt() {
         const QString list = QString::fromStdString(m_site.Url("/never.html"));
-        AnswerNextModal<CEnterTextDialog>([list](CEnterTextDialog* input) {
-            input->Edit().setPlainText(list);
-            input->accept();
-        });
+        EnterText(list);
         QElapsedTimer sinceClose;
         AnswerNextModal<CHarvestingDialog>([this, &sinceClose](CHarvestingDialog*) {
             QTest::qWait(300);
@@ -202,6 +187,14 @@ class HarvestRunsTest : public QObject {
     }
 
   private:
+    // The text typed into the next entry dialog, then OK.
+    static void EnterText(const QString& text) {
+        AnswerNextModal<CEnterTextDialog>([text](CEnterTextDialog* input) {
+            input->Edit().setPlainText(text);
+            input->accept();
+        });
+    }
+
     // Triggers a command that runs a harvest; `duringRun` acts on the progress dialog, the
     // closing dialog's texts are collected and it is closed.
     CShownResults RunAndCollect(const std::function<void()>& trigger,
