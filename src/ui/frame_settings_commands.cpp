@@ -49,8 +49,10 @@ void CMainFrame::OnSettings() {
     hooks.changeLanguage = [this](int language) { OnLanguageChosen(language); };
     CSettingsDialog dialog(m_app, std::move(hooks), this);
     dialog.exec();
-    // The dialog may have switched autosave; the writer follows the stored switch.
-    if (m_app.Settings().bAutosave && !m_pAutosave->File()) {
+    // The dialog may have switched autosave or chosen another file; the writer follows.
+    const auto file = m_pAutosave->File();
+    if (m_app.Settings().bAutosave &&
+        (!file || file->Path() != m_app.Settings().sAutoSaveFileName)) {
         m_pAutosave->Start();
     } else if (!m_app.Settings().bAutosave && m_pAutosave->File()) {
         m_pAutosave->Stop();

@@ -11,9 +11,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWebEngineView>
 #include <QtTest>
 
 #include "app/settings_fields.h"
@@ -152,6 +155,25 @@ class WindowCommandsTest : public QObject {
             QCOMPARE(caption, QStringLiteral("Restart Lumora Zadozid Ezerivuve, please"));
             QCOMPARE(m_window->App().Settings().bIsImagesAllowed, expected);
         }
+    }
+
+    // Print draws the page shown for the printer chosen; a PDF file needs no printer.
+    void printWritesThePageToAPdfFile() {
+        QVERIFY(m_window->Start());
+        ShowPage("/en.html");
+        const QString pdf = m_window->TempPath("page.pdf");
+        AnswerNextModal<QPrintDialog>([pdf](QPrintDialog* dialog) {
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(pdf);
+            // OK without reading the dialog's fields back over the file chosen here.
+            dialog->done(QDialog::Accepted);
+        });
+        QSignalSpy finished(m_window->View().Browser(), &QWebEngineView::printFinished);
+        m_window->Action(ECommand::Print)->trigger();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QVERIFY(FileBytes(pdf).startsWith("%PDF"));
+        QVERIFY(m_window->Action(ECommand::Print)->isEnabled());
     }
 
     // The document holds nothing: Save writes an empty file with the document's extension.
