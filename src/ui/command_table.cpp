@@ -39,6 +39,7 @@ QString CCommandTable::MenuText(const char* menuText, const char* textKey) const
 QAction* CCommandTable::Add(CCommand command) {
     auto* action = new QAction(MenuText(command.menuText, command.textKey), parent());
     action->setObjectName(QStringLiteral("command%1").arg(static_cast<int>(command.id)));
+    action->setData(static_cast<int>(command.id));
     if (!command.shortcut.isEmpty()) {
         action->setShortcut(command.shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -72,14 +73,10 @@ QAction* CCommandTable::Action(ECommand id) const {
 
 void CCommandTable::Refresh(const QList<QAction*>& actions) const {
     for (QAction* action : actions) {
-        if (action == nullptr || action->isSeparator() || action->menu() != nullptr) {
+        if (action == nullptr || !action->data().isValid()) {
             continue;
         }
-        const QString name = action->objectName();
-        if (!name.startsWith(QLatin1String("command"))) {
-            continue;
-        }
-        const auto found = m_commands.find(static_cast<ECommand>(name.mid(7).toInt()));
+        const auto found = m_commands.find(static_cast<ECommand>(action->data().toInt()));
         if (found == m_commands.end()) {
             continue;
         }

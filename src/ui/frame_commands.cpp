@@ -83,27 +83,30 @@ void CMainFrame::CreateCommands() {
     c.Add({C::FromWebPages, "From Web &Pages", "From Web Pages", {}, "lze-harvest-pages", [this] {
                OnHarvestFromWebPages();
            }});
-    const std::pair<C, const char*> engines[] = {
-        {C::FromGoogle, "Google"},   {C::FromYahoo, "Yahoo"},   {C::FromMsn, "MSN"},
-        {C::FromRambler, "Rambler"}, {C::FromYandex, "Yandex"},
+    struct CSearchCommand {
+        C id;
+        const char* menuText;
+        const char* textKey;
+        ESearchEngine engine;
     };
-    static const char* const kEngineMenuTexts[] = {
-        "From &Search Results (Google)", "From &Search Results (Yahoo)",
-        "From &Search Results (MSN)", "From &Search Results (Rambler)",
-        "From &Search Results (Yandex)"};
-    static const char* const kEngineKeys[] = {
-        "From Search Results (Google)", "From Search Results (Yahoo)", "From Search Results (MSN)",
-        "From Search Results (Rambler)", "From Search Results (Yandex)"};
-    const ESearchEngine engineIds[] = {ESearchEngine::Google, ESearchEngine::Yahoo,
-                                       ESearchEngine::Msn, ESearchEngine::Rambler,
-                                       ESearchEngine::Yandex};
-    for (std::size_t i = 0; i < std::size(engines); ++i) {
-        c.Add({engines[i].first,
-               kEngineMenuTexts[i],
-               kEngineKeys[i],
+    const CSearchCommand searches[] = {
+        {C::FromGoogle, "From &Search Results (Google)", "From Search Results (Google)",
+         ESearchEngine::Google},
+        {C::FromYahoo, "From &Search Results (Yahoo)", "From Search Results (Yahoo)",
+         ESearchEngine::Yahoo},
+        {C::FromMsn, "From &Search Results (MSN)", "From Search Results (MSN)", ESearchEngine::Msn},
+        {C::FromRambler, "From &Search Results (Rambler)", "From Search Results (Rambler)",
+         ESearchEngine::Rambler},
+        {C::FromYandex, "From &Search Results (Yandex)", "From Search Results (Yandex)",
+         ESearchEngine::Yandex},
+    };
+    for (const CSearchCommand& search : searches) {
+        c.Add({search.id,
+               search.menuText,
+               search.textKey,
                {},
                "system-search",
-               [this, engine = engineIds[i]] { OnHarvestFromSearchResults(engine); }});
+               [this, engine = search.engine] { OnHarvestFromSearchResults(engine); }});
     }
     c.Add({C::FromWebSites, "From Web &Sites", "From Web Sites", {}, nullptr, [this] {
                QMessageBox::information(this, m_app.Translate(CLumoraZadozidEzerivuveApp::kTitle),
