@@ -12,8 +12,11 @@ inline constexpr std::string_view kSettingsSection = "Settings";
 inline constexpr std::string_view kAppSection = "CLumoraZadozidEzerivuveApp";
 inline constexpr std::string_view kSettingsDialogSection = "CSettingsDialog";
 inline constexpr std::string_view kEnterTextDialogSection = "CEnterTextDialog";
-// The results panel's docked sizes: profile name, "-SCBar-", control identifier.
-inline constexpr std::string_view kResultsPanelSection = "m_wndResultDlg-SCBar-59426";
+// The main window's bars and docked results panel (their places and sizes), by the panel's
+// profile name.
+inline constexpr std::string_view kFrameStateSection = "m_wndResultDlg";
+inline constexpr std::string_view kFrameStateKey = "State";
+inline constexpr std::string_view kFrameGeometryKey = "Geometry";
 inline constexpr std::string_view kLanguageKey = "m_iLanguage";
 inline constexpr std::string_view kRootFolderKey = "Root Folder";
 inline constexpr std::string_view kCurrentTabKey = "CurrentTab";

@@ -1,6 +1,6 @@
 #include "app/settings_record.h"
 
-#include "search/search_engines.h"
+#include "engine/search_engine_table.h"
 
 namespace lze {
 

@@ -17,7 +17,7 @@ auto AdBlockScanner(std::string_view marker) {
         if (found == npos) {
             return {};
         }
-        return {found + marker.size(), std::make_unique<CAdvertisement>("", "", "", "", 0)};
+        return {found + marker.size(), std::make_unique<CAdvertisement>("", "", "", "")};
     };
 }
 

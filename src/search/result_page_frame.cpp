@@ -152,7 +152,7 @@ std::unique_ptr<CAdvertisement> MakeAd(std::string title, std::string descriptio
                                        std::string visibleUrl) {
     std::string absoluteUrl = Contains(visibleUrl, "http://") ? visibleUrl : "http://" + visibleUrl;
     return std::make_unique<CAdvertisement>(std::move(title), std::move(description),
-                                            std::move(visibleUrl), std::move(absoluteUrl), 0);
+                                            std::move(visibleUrl), std::move(absoluteUrl));
 }
 
 std::int64_t ReadTotal(std::string text, std::initializer_list<std::string_view> removals) {

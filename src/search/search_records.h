@@ -24,17 +24,15 @@ struct CSearchResult {
 
 struct CAdvertisement {
     CAdvertisement(std::string title, std::string description, std::string visibleUrl,
-                   std::string absoluteUrl, std::int32_t extra)
+                   std::string absoluteUrl)
         : m_strTitle(std::move(title)),
           m_strDescription(std::move(description)),
           m_strVisibleUrl(std::move(visibleUrl)),
-          m_strAbsoluteUrl(std::move(absoluteUrl)),
-          m_nExtra(extra) {}
+          m_strAbsoluteUrl(std::move(absoluteUrl)) {}
     std::string m_strTitle;
     std::string m_strDescription;
     std::string m_strVisibleUrl;
     std::string m_strAbsoluteUrl;
-    std::int32_t m_nExtra;
     std::string Address() const { return m_strVisibleUrl; }
 };
 

@@ -25,7 +25,7 @@ CScanStep<CAdvertisement> ScanAd(const CResultPage& page, std::size_t pos) {
     Clean(title, ECleaning::BoldOnlyTitle);
     Clean(description, ECleaning::Description3);
     return {pos,
-            std::make_unique<CAdvertisement>(std::move(title), std::move(description), "", "", 0)};
+            std::make_unique<CAdvertisement>(std::move(title), std::move(description), "", "")};
 }
 
 }  // namespace

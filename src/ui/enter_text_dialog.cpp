@@ -73,14 +73,14 @@ void CEnterTextDialog::OnPaste() {
 }
 
 void CEnterTextDialog::OnLoadFromFile() {
-    const QString last =
-        QString::fromStdString(m_app.Store().ReadString(kSection, kLastFileKey, "Keywords"));
+    const QString last = QString::fromStdString(
+        m_app.Store().ReadString(kEnterTextDialogSection, kLastTextFileKey, "Keywords"));
     const QString path = QFileDialog::getOpenFileName(this, m_app.Translate("Load From File"), last,
                                                       TextFileFilter(m_app));
     if (path.isEmpty()) {
         return;
     }
-    m_app.Store().WriteString(kSection, kLastFileKey, path.toStdString());
+    m_app.Store().WriteString(kEnterTextDialogSection, kLastTextFileKey, path.toStdString());
     LoadFile(path);
 }
 

@@ -27,9 +27,6 @@ class CEnterTextDialog : public QDialog {
     // The file's lines replace the edit; a file that cannot be read empties it.
     void LoadFile(const QString& path);
 
-    static constexpr const char* kSection = "CEnterTextDialog";
-    static constexpr const char* kLastFileKey = "OnBnClickedButtonFromFile";
-
   private:
     CLumoraZadozidEzerivuveApp& m_app;
     QPlainTextEdit* m_pEdit;

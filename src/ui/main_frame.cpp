@@ -22,13 +22,6 @@
 
 namespace lze {
 
-namespace {
-
-constexpr const char* kStateKey = "State";
-constexpr const char* kGeometryKey = "Geometry";
-
-}  // namespace
-
 CMainFrame::CMainFrame(CLumoraZadozidEzerivuveApp& app, QWidget* parent)
     : QMainWindow(parent), m_app(app) {
     setObjectName(QStringLiteral("mainFrame"));
@@ -125,17 +118,18 @@ void CMainFrame::CreateResultsPanel() {
 
 void CMainFrame::SaveFrameState() const {
     IProfileStore& store = m_app.Store();
-    store.WriteString(kStateSection, kStateKey, saveState().toBase64().toStdString());
-    store.WriteString(kStateSection, kGeometryKey, saveGeometry().toBase64().toStdString());
+    store.WriteString(kFrameStateSection, kFrameStateKey, saveState().toBase64().toStdString());
+    store.WriteString(kFrameStateSection, kFrameGeometryKey,
+                      saveGeometry().toBase64().toStdString());
 }
 
 void CMainFrame::RestoreFrameState() {
     const IProfileStore& store = m_app.Store();
-    const std::string geometry = store.ReadString(kStateSection, kGeometryKey, "");
+    const std::string geometry = store.ReadString(kFrameStateSection, kFrameGeometryKey, "");
     if (!geometry.empty()) {
         restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
     }
-    const std::string state = store.ReadString(kStateSection, kStateKey, "");
+    const std::string state = store.ReadString(kFrameStateSection, kFrameStateKey, "");
     if (!state.empty()) {
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
     }

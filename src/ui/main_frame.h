@@ -59,8 +59,6 @@ class CMainFrame : public QMainWindow {
     void OnLanguageChosen(int language);
 
     static constexpr const char* kInitialPageRank = "   Page Rank :  0   ";
-    // Where the frame keeps its bars' and the results panel's places and sizes.
-    static constexpr const char* kStateSection = "m_wndResultDlg";
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -35,7 +35,7 @@ CSettingsDialog::CSettingsDialog(CLumoraZadozidEzerivuveApp& app, CSettingsDialo
     : QDialog(parent),
       m_app(app),
       m_hooks(std::move(hooks)),
-      m_size(app.Store(), "CSettingsDialog"),
+      m_size(app.Store(), std::string(kSettingsDialogSection)),
       m_pTabs(new QTabWidget(this)),
       m_pGeneral(new CSettingPageGeneral(app, m_pTabs)),
       m_pHarvester(new CSettingPageHarvester(app, m_pTabs)),

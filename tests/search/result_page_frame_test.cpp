@@ -184,7 +184,7 @@ TEST(RecordAddress, OrganicLosesOneQuoteAtEachEnd) {
     for (const auto& [url, address] : rows) {
         EXPECT_EQ(CSearchResult("", "", url).Address(), address) << url;
     }
-    EXPECT_EQ(CAdvertisement("", "", "\"v\"", "", 0).Address(), "\"v\"");
+    EXPECT_EQ(CAdvertisement("", "", "\"v\"", "").Address(), "\"v\"");
 }
 
 struct CAddressRow {

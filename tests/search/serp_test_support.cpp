@@ -77,7 +77,6 @@ std::vector<std::string> AdRecords(const CSlotMap<CAdvertisements>& map) {
     std::vector<std::string> out;
     if (auto it = map.find(1); it != map.end()) {
         for (const auto& ad : it->second->m_ads) {
-            EXPECT_EQ(ad->m_nExtra, 0);
             out.push_back(Windows1251ToUtf8(ad->m_strTitle + "|" + ad->m_strDescription + "|" +
                                             ad->m_strVisibleUrl + "|" + ad->m_strAbsoluteUrl));
         }
