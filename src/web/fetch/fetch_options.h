@@ -43,6 +43,8 @@ struct CFetchResult {
     long status = 0;
     // Why the body is empty, for logs; empty when the page was read.
     std::string error;
+    // The host gave no answer: it could not be resolved or connected to, or it timed out.
+    bool hostUnreachable = false;
 
     bool Failed() const { return !error.empty(); }
 };

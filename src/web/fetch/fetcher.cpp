@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/text.h"
+#include "web/fetch/address_class.h"
 #include "web/fetch/body_collector.h"
 #include "web/fetch/content_type.h"
 #include "web/fetch/wire_address.h"
@@ -32,6 +33,10 @@ struct CTransfer {
     bool responseChecked = false;
     bool rejected = false;
     bool cancelled = false;
+    // The address of the connection of the last request sent, and whether a redirect was
+    // refused for going from a public address to a local one.
+    std::string lastIp;
+    bool refusedLocal = false;
 
     bool CancelRequested() {
         if (options->cancel != nullptr && options->cancel->load(std::memory_order_relaxed)) {
@@ -85,6 +90,26 @@ std::size_t OnHeader(char* /*data*/, std::size_t size, std::size_t count, void* 
     return bytes;
 }
 
+// Called before every request of the transfer, the first and each redirect, once its
+// connection (new or reused) is known.
+int OnRequest(void* user, char* primaryIp, char* /*localIp*/, int /*primaryPort*/,
+              int /*localPort*/) {
+    auto& transfer = *static_cast<CTransfer*>(user);
+    const std::string_view ip = primaryIp != nullptr ? primaryIp : "";
+    if (!transfer.lastIp.empty() && !RedirectHopAllowed(transfer.lastIp, ip)) {
+        transfer.refusedLocal = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    transfer.lastIp.assign(ip);
+    return CURL_PREREQFUNC_OK;
+}
+
+// No answer from the host at all, as opposed to an answer that was wrong.
+bool IsUnreachable(CURLcode code) {
+    return code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT ||
+           code == CURLE_OPERATION_TIMEDOUT;
+}
+
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<CTransfer*>(user)->CancelRequested() ? 1 : 0;
 }
@@ -117,6 +142,8 @@ void SetOptions(CURL* curl, const std::string& wireAddress, const CFetchOptions&
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &OnRequest);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
 }
 
 std::string FailureText(CURLcode code, const char* errorText, const std::string& address) {
@@ -183,10 +210,13 @@ CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options)
     const bool stoppedAtCap = code == CURLE_WRITE_ERROR && transfer.collector.CapReached();
     if (transfer.cancelled) {
         result.error = "Cancelled";
+    } else if (transfer.refusedLocal) {
+        result.error = "Can't load " + address + ": redirect to a local address refused";
     } else if (transfer.headerLimitHit) {
         result.error = "Can't load " + address + ": response headers too long";
     } else if (code != CURLE_OK && !stoppedAtCap && !transfer.rejected) {
         result.error = FailureText(code, errorText, address);
+        result.hostUnreachable = IsUnreachable(code);
     } else if (result.status == kNotFound) {
         result.error = "Error 404 on " + address;
     } else if (!IsPageContentType(result.contentType)) {
