@@ -11,6 +11,7 @@ PageFetchFn HttpPageFetch(CFetchOptions options) {
         CFetchedPage page;
         page.address = result.finalUrl.empty() ? address : result.finalUrl;
         page.body = std::move(result.body);
+        page.hostUnreachable = result.hostUnreachable;
         return page;
     };
 }

@@ -18,6 +18,8 @@ namespace lze {
 struct CFetchedPage {
     std::string address;  // the address the body came from (scheme added, redirects followed)
     std::string body;     // empty when the page could not be had
+    // No connection could be made to the page's host, or it timed out.
+    bool hostUnreachable = false;
 };
 
 // Fetches one page; `address` is the wire address the driver asked for.

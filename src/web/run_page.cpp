@@ -3,8 +3,11 @@
 namespace lze {
 
 CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAddress,
-                             const CHarvestSettings& settings) {
+                             const CHarvestSettings& settings, CPageReport* report) {
     CFetchedPage page = fetch(wireAddress);
+    if (report != nullptr) {
+        report->bHostUnreachable = page.hostUnreachable;
+    }
     if (page.address.empty()) {
         page.address = wireAddress;
     }
