@@ -9,6 +9,7 @@
 #include "engine/text.h"
 #include "web/fetch/address_class.h"
 #include "web/fetch/body_collector.h"
+#include "web/fetch/body_decoder.h"
 #include "web/fetch/content_type.h"
 #include "web/fetch/wire_address.h"
 
@@ -28,6 +29,11 @@ struct CTransfer {
     CURL* curl = nullptr;
     const CFetchOptions* options = nullptr;
     CBodyCollector collector;
+    // The coding of the body is undone here (libcurl's decoding is off), to tell a compressed
+    // body that reached its end from one that was cut.
+    CBodyDecoder decoder;
+    std::string contentEncoding;  // of the response being received
+    bool badEncoding = false;
     std::size_t headerBytes = 0;
     bool headerLimitHit = false;
     bool responseChecked = false;
@@ -69,23 +75,44 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     if (!transfer.responseChecked) {
         transfer.responseChecked = true;
         transfer.rejected = !WantsBody(transfer.curl);
+        if (!transfer.rejected && !transfer.decoder.Start(transfer.contentEncoding)) {
+            transfer.badEncoding = true;
+        }
     }
-    if (transfer.rejected || transfer.CancelRequested()) {
+    if (transfer.rejected || transfer.badEncoding || transfer.CancelRequested()) {
         return CURL_WRITEFUNC_ERROR;
     }
-    if (!transfer.collector.Append(std::string_view(data, bytes))) {
+    const bool goOn = transfer.decoder.Feed(
+        std::string_view(data, bytes),
+        [&](std::string_view text) { return transfer.collector.Append(text); });
+    if (!goOn) {
+        transfer.badEncoding = transfer.decoder.Corrupt();
         return CURL_WRITEFUNC_ERROR;
     }
     return bytes;
 }
 
-std::size_t OnHeader(char* /*data*/, std::size_t size, std::size_t count, void* user) {
+// Each header line of each response (redirects too): the last response's Content-Encoding
+// is the one its body carries.
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<CTransfer*>(user);
     const std::size_t bytes = size * count;
     transfer.headerBytes += bytes;
     if (transfer.headerBytes > transfer.options->limits.maxHeaderBytes) {
         transfer.headerLimitHit = true;
         return 0;
+    }
+    std::string_view line(data, bytes);
+    constexpr std::string_view kEncoding = "content-encoding:";
+    if (line.starts_with("HTTP/")) {
+        transfer.contentEncoding.clear();
+    } else if (line.size() > kEncoding.size() &&
+               LowerCase(line.substr(0, kEncoding.size())) == kEncoding) {
+        line.remove_prefix(kEncoding.size());
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+            line.remove_suffix(1);
+        }
+        transfer.contentEncoding.assign(line);
     }
     return bytes;
 }
@@ -122,6 +149,8 @@ void SetOptions(CURL* curl, const std::string& wireAddress, const CFetchOptions&
     curl_easy_setopt(curl, CURLOPT_USERAGENT, options.userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    // The codings asked for are undone by the body callback (see CTransfer::decoder).
+    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     // Web pages only: a redirect must not reach a local file or another protocol.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -208,13 +237,20 @@ CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options)
     curl_easy_reset(curl);
 
     const bool stoppedAtCap = code == CURLE_WRITE_ERROR && transfer.collector.CapReached();
+    // A compressed body that reached its own end is whole, even if the server announced
+    // more bytes and closed the connection early.
+    const bool wholeThoughShort =
+        code == CURLE_PARTIAL_FILE && transfer.decoder.Encoded() && transfer.decoder.Ended();
     if (transfer.cancelled) {
         result.error = "Cancelled";
     } else if (transfer.refusedLocal) {
         result.error = "Can't load " + address + ": redirect to a local address refused";
     } else if (transfer.headerLimitHit) {
         result.error = "Can't load " + address + ": response headers too long";
-    } else if (code != CURLE_OK && !stoppedAtCap && !transfer.rejected) {
+    } else if (transfer.badEncoding) {
+        result.error = "Can't load " + address + ": bad or unknown content encoding '" +
+                       transfer.contentEncoding + "'";
+    } else if (code != CURLE_OK && !stoppedAtCap && !wholeThoughShort && !transfer.rejected) {
         result.error = FailureText(code, errorText, address);
         result.hostUnreachable = IsUnreachable(code);
     } else if (result.status == kNotFound) {
