@@ -3,8 +3,9 @@
 namespace lze {
 
 CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAddress,
-                             const CHarvestSettings& settings, CPageReport* report) {
-    CFetchedPage page = fetch(wireAddress);
+                             const CHarvestSettings& settings, CPageReport* report,
+                             const RedirectCheck& mayRedirectTo) {
+    CFetchedPage page = fetch(wireAddress, mayRedirectTo);
     if (report != nullptr) {
         report->bHostUnreachable = page.hostUnreachable;
     }

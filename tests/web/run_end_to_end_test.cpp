@@ -328,9 +328,8 @@ TEST_F(LocalWeb, ALinkRedirectedOffTheSiteIsAFailedPageAndTheCrawlStaysHome) {
         std::string::npos)
         << log;
     for (const std::string& request : Requests()) {
-        EXPECT_TRUE(request.starts_with("site.localhost/") ||
-                    request.starts_with("other.localhost/o") || request.starts_with("127.0.0.2/w"))
-            << "the crawl went on at " << request;
+        EXPECT_TRUE(request.starts_with("site.localhost/"))
+            << "a page of another site was fetched: " << request;
     }
 }
 

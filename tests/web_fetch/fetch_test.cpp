@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -181,6 +182,33 @@ TEST_F(FetchTest, RedirectToAnotherServerIsFollowed) {
         Fetch("/to?where=" + httplib::detail::encode_query_param(other.Url("/x")));
     EXPECT_EQ(result.body, "elsewhere");
     EXPECT_EQ(result.finalUrl, other.Url("/x"));
+}
+
+TEST_F(FetchTest, ARedirectTheCallerRefusesIsNeverRequested) {
+    std::atomic<int> requests{0};
+    test::CTestServer other([&requests](test::CTestConnection& connection) {
+        if (!connection.ReadRequestHead().empty()) {
+            ++requests;
+        }
+        connection.Send(test::HttpResponse("200 OK", "Content-Type: text/html\r\n", "elsewhere"));
+    });
+    CFetchOptions options = ShortLimits();
+    std::vector<std::string> asked;
+    options.mayRedirectTo = [&asked](const std::string& url) {
+        asked.push_back(url);
+        return url.find("/hop/") != std::string::npos;  // only hops on this server
+    };
+    const CFetchResult within = Fetch("/hop/2", options);
+    EXPECT_EQ(within.body, "arrived");
+    EXPECT_EQ(asked, (std::vector<std::string>{Url("/hop/1"), Url("/hop/0")}));
+
+    const CFetchResult away =
+        Fetch("/to?where=" + httplib::detail::encode_query_param(other.Url("/x")), options);
+    EXPECT_EQ(away.body, "");
+    EXPECT_TRUE(away.Failed());
+    EXPECT_EQ(away.finalUrl, other.Url("/x"));
+    EXPECT_FALSE(away.hostUnreachable);
+    EXPECT_EQ(requests.load(), 0);
 }
 
 class RefusedRedirectTest : public FetchTest, public ::testing::WithParamInterface<const char*> {};

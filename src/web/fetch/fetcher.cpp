@@ -43,6 +43,9 @@ struct CTransfer {
     // refused for going from a public address to a local one.
     std::string lastIp;
     bool refusedLocal = false;
+    // A redirect the caller did not allow, and its target.
+    bool refusedRedirect = false;
+    std::string refusedTarget;
 
     bool CancelRequested() {
         if (options->cancel != nullptr && options->cancel->load(std::memory_order_relaxed)) {
@@ -123,9 +126,20 @@ int OnRequest(void* user, char* primaryIp, char* /*localIp*/, int /*primaryPort*
               int /*localPort*/) {
     auto& transfer = *static_cast<CTransfer*>(user);
     const std::string_view ip = primaryIp != nullptr ? primaryIp : "";
-    if (!transfer.lastIp.empty() && !RedirectHopAllowed(transfer.lastIp, ip)) {
-        transfer.refusedLocal = true;
-        return CURL_PREREQFUNC_ABORT;
+    if (!transfer.lastIp.empty()) {
+        // A redirect: the address it leads to is the transfer's address by now.
+        char* target = nullptr;
+        curl_easy_getinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &target);
+        const std::string url = target != nullptr ? target : "";
+        if (transfer.options->mayRedirectTo && !transfer.options->mayRedirectTo(url)) {
+            transfer.refusedRedirect = true;
+            transfer.refusedTarget = url;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        if (!RedirectHopAllowed(transfer.lastIp, ip)) {
+            transfer.refusedLocal = true;
+            return CURL_PREREQFUNC_ABORT;
+        }
     }
     transfer.lastIp.assign(ip);
     return CURL_PREREQFUNC_OK;
@@ -243,6 +257,10 @@ CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options)
         code == CURLE_PARTIAL_FILE && transfer.decoder.Encoded() && transfer.decoder.Ended();
     if (transfer.cancelled) {
         result.error = "Cancelled";
+    } else if (transfer.refusedRedirect) {
+        result.error =
+            "Can't load " + address + ": redirect to " + transfer.refusedTarget + " not followed";
+        result.finalUrl = transfer.refusedTarget;
     } else if (transfer.refusedLocal) {
         result.error = "Can't load " + address + ": redirect to a local address refused";
     } else if (transfer.headerLimitHit) {
@@ -252,7 +270,7 @@ CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options)
                        transfer.contentEncoding + "'";
     } else if (code != CURLE_OK && !stoppedAtCap && !wholeThoughShort && !transfer.rejected) {
         result.error = FailureText(code, errorText, address);
-        result.hostUnreachable = IsUnreachable(code);
+        result.hostUnreachable = IsUnreachable(code) && redirects == 0;
     } else if (result.status == kNotFound) {
         result.error = "Error 404 on " + address;
     } else if (!IsPageContentType(result.contentType)) {
