@@ -244,11 +244,29 @@ void CHarvestRun::FileSearchResults(const StringList& links) {
     }
 }
 
+namespace {
+
+bool LeavesSiteOf(const std::string& asked, const std::string& finalAddress) {
+    return !finalAddress.empty() && finalAddress != asked &&
+           CXUrl::SiteHost(finalAddress) != CXUrl::SiteHost(asked);
+}
+
+}  // namespace
+
 bool CHarvestRun::LeavesSite(const std::string& finalAddress) const {
     const CXUrl* node = m_pCurrent;
-    return node != nullptr && node->GetLevel() > 0 && !finalAddress.empty() &&
-           finalAddress != node->Url() &&
-           CXUrl::SiteHost(finalAddress) != CXUrl::SiteHost(node->Url());
+    return node != nullptr && node->GetLevel() > 0 && LeavesSiteOf(node->Url(), finalAddress);
+}
+
+std::function<bool(const std::string& url)> CHarvestRun::SiteGuard() const {
+    const CXUrl* node = m_pCurrent;
+    if (node == nullptr || node->GetLevel() == 0) {
+        return {};
+    }
+    return [asked = node->Url()](const std::string& url) {
+        // Targets come in wire form, the run's addresses in Windows-1251.
+        return !LeavesSiteOf(asked, Utf8ToWindows1251(url));
+    };
 }
 
 void CHarvestRun::SkipHost(const std::string& host) {

@@ -85,6 +85,10 @@ class CHarvestRun {
     // site (host compared as the same-site test does): such a page is not harvested. A start
     // address the user typed, or a search result, may redirect anywhere.
     bool LeavesSite(const std::string& finalAddress) const;
+    // For the page being fetched: whether a redirect to a target (wire form, as the fetch
+    // sees it) may be followed, by the rule above. It holds copies only, so the fetch may
+    // call it on another thread while the run moves on.
+    std::function<bool(const std::string& url)> SiteGuard() const;
     void OnSkipUrl();
     void Stop();
 

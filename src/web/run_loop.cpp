@@ -2,7 +2,6 @@
 
 #include <thread>
 
-#include "engine/charset.h"
 #include "web/run_page.h"
 
 namespace lze {
@@ -60,13 +59,9 @@ ERunResult CRunLoop::Execute() {
             break;
         }
         CPageReport report;
-        // A followed link is not fetched from another site at all (targets come in wire
-        // form, the run's addresses in Windows-1251).
-        const RedirectCheck staysOnSite = [this](const std::string& url) {
-            return !m_run.LeavesSite(Utf8ToWindows1251(url));
-        };
+        // A followed link is not fetched from another site at all.
         const CPageHarvest harvest =
-            FetchAndHarvest(m_fetch, fetch.address, m_harvestSettings, &report, staysOnSite);
+            FetchAndHarvest(m_fetch, fetch.address, m_harvestSettings, &report, m_run.SiteGuard());
         // A stop during the fetch cuts the transfer short: there is no whole page to keep.
         if (StopRequested()) {
             break;
