@@ -1,7 +1,13 @@
 // lze harvest as a process: arguments in, keywords out, exit codes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -323,6 +329,56 @@ TEST_F(LzeHarvest, MaxPagesCapsTheRun) {
               "Harvesting keywords from http://127.0.0.1:1/a ... 0 keywords harvested\r\n"
               "Harvesting keywords from http://127.0.0.1:1/b ... 0 keywords harvested\r\n");
     EXPECT_EQ(Lze("pages http://127.0.0.1:1/ --max-pages -1").exitCode, 2);
+}
+
+// Ctrl-C in the pause between pages once dropped the page just harvested (and autosaved)
+// from the printed keywords.
+TEST_F(LzeHarvest, CtrlCInThePauseStillPrintsTheLastPage) {
+    httplib::Server server;
+    server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<title>first page</title><a href=\"/next\">n</a>", "text/html");
+    });
+    server.set_keep_alive_max_count(1);
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread([&server] { server.listen_after_bind(); });
+    const std::string autosave = (m_dir / "autosave.txt").string();
+    const std::string out = (m_dir / "out").string();
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
+    const std::string config = "XDG_CONFIG_HOME=" + (m_dir / "config").string();
+    const std::string data = (m_dir / "data").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        ::putenv(const_cast<char*>(config.c_str()));
+        ::execl(LZE_BINARY, LZE_BINARY, "crawl", url.c_str(), "--depth", "1", "--delay", "30",
+                "--autosave", autosave.c_str(), "--data-dir", data.c_str(), nullptr);
+        ::_exit(127);
+    }
+    // The record is saved before the pause begins: Ctrl-C then falls into the pause.
+    bool saved = false;
+    for (int i = 0; i < 1000 && !saved; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::error_code ec;
+        saved = fs::exists(autosave, ec) && fs::file_size(autosave, ec) > 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(child, SIGINT);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    server.stop();
+    thread.join();
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    std::ifstream in(out);
+    const std::string printed((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed, "first page\n");
 }
 
 }  // namespace
