@@ -182,9 +182,8 @@ void CHarvestRun::OpenPhraseLine(std::string_view lead, const std::string& phras
     Append(Tr(lead) + Windows1251ToUtf8(phrase) + "\" ...");
 }
 
-void CHarvestRun::CloseFinishedLine(std::size_t keywordCount) {
-    Append(" " + CFileParser::FormatCount(static_cast<std::int64_t>(keywordCount)) +
-           Tr(kHarvested));
+std::string CHarvestRun::FinishedLineEnd(std::size_t keywordCount) const {
+    return " " + CFileParser::FormatCount(static_cast<std::int64_t>(keywordCount)) + Tr(kHarvested);
 }
 
 void CHarvestRun::UpdateProgress() {
@@ -295,8 +294,7 @@ void CHarvestRun::NoteHostAnswer(const std::string& askedAddress, bool unreachab
 
 void CHarvestRun::FilePage(const std::string& address, const StringList& keywords,
                            const StringList& links, CPageReport report) {
-    const std::string harvested =
-        " " + CFileParser::FormatCount(static_cast<std::int64_t>(keywords.size())) + Tr(kHarvested);
+    const std::string harvested = FinishedLineEnd(keywords.size());
     CXUrl* node = m_pCurrent;
     if (node == nullptr) {
         FileSearchResults(links);

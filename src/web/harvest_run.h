@@ -124,7 +124,8 @@ class CHarvestRun {
 
     void OpenPageLine(const std::string& address);
     void OpenPhraseLine(std::string_view lead, const std::string& phrase);
-    void CloseFinishedLine(std::size_t keywordCount);
+    // " N keywords harvested" and the line end.
+    std::string FinishedLineEnd(std::size_t keywordCount) const;
     void Append(std::string_view text);
     std::string Tr(std::string_view text) const;
     void UpdateProgress();
