@@ -1,6 +1,9 @@
 #include "web/fetch/fetcher.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <mutex>
 #include <new>
@@ -145,6 +148,27 @@ int OnRequest(void* user, char* primaryIp, char* /*localIp*/, int /*primaryPort*
     return CURL_PREREQFUNC_OK;
 }
 
+// A redirect that would take a public page to a local address gets no connection at all (the
+// check before the request covers a connection kept from an earlier fetch).
+curl_socket_t OnOpenSocket(void* user, curlsocktype purpose, curl_sockaddr* address) {
+    auto& transfer = *static_cast<CTransfer*>(user);
+    if (purpose == CURLSOCKTYPE_IPCXN && !transfer.lastIp.empty()) {
+        char text[INET6_ADDRSTRLEN] = {};
+        const void* raw = nullptr;
+        if (address->family == AF_INET) {
+            raw = &reinterpret_cast<const sockaddr_in*>(&address->addr)->sin_addr;
+        } else if (address->family == AF_INET6) {
+            raw = &reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_addr;
+        }
+        if (raw != nullptr && inet_ntop(address->family, raw, text, sizeof text) != nullptr &&
+            !RedirectHopAllowed(transfer.lastIp, text)) {
+            transfer.refusedLocal = true;
+            return CURL_SOCKET_BAD;
+        }
+    }
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
 // No answer from the host at all, as opposed to an answer that was wrong.
 bool IsUnreachable(CURLcode code) {
     return code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT ||
@@ -187,6 +211,8 @@ void SetOptions(CURL* curl, const std::string& wireAddress, const CFetchOptions&
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &OnRequest);
     curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &OnOpenSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
 }
 
 std::string FailureText(CURLcode code, const char* errorText, const std::string& address) {
