@@ -150,7 +150,7 @@ TEST_F(LzeHarvest, UsageErrorsExitTwoAndUnreadableFilesExitOne) {
 TEST_F(LzeHarvest, BadInputGivesAResult) {
     const std::pair<const char*, std::string> pages[] = {
         {"empty", ""},
-        {"nul-bytes", std::string("<title>kept</title>\0<h1>lost</h1>\x01\xFF", 38)},
+        {"nul-bytes", std::string("<title>kept</title>\0<h1>lost</h1>\x01\xFF", 35)},
         {"unclosed", "<title>t</title><body><!-- <script> <a href='x"},
         {"single-line-50mb", "<title>big</title><body>" + std::string(50u << 20, 'w')},
     };
