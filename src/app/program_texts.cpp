@@ -38,6 +38,14 @@ constexpr std::pair<std::string_view, std::string_view> kProgramTexts[] = {
      "содержащее \"%3\". Оставьте поле пустым, чтобы использовать %4."},
     {"Please select a file for autosave", "Выберите файл для автосохранения"},
     {"Error", "Ошибка"},
+    // Harvest run log
+    {" redirected off the site\r\n", " перенаправлено на другой сайт\r\n"},
+    {"Skipping the remaining pages of ", "Пропускаются остальные страницы "},
+    {": no answer 3 times in a row\r\n", ": нет ответа 3 раза подряд\r\n"},
+    {"Skip a host that gave no answer 3 times in a row",
+     "Пропускать сайт, не ответивший 3 раза подряд"},
+    {"Max Number of Pages Per Run:", "Максимальное количество страниц за сбор:"},
+    {"no limit", "без ограничения"},
 };
 
 }  // namespace

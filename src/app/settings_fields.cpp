@@ -31,6 +31,8 @@ const CSettingField kFields[] = {
     {S, "bShouldExtract2WordKeywords", BoolField{&R::bShouldExtract2WordKeywords}},
     {S, "bShouldExtract3WordKeywords", BoolField{&R::bShouldExtract3WordKeywords}},
     {S, "iHarvestingLevel", &R::iHarvestingLevel},
+    {S, "iMaxPagesPerRun", &R::iMaxPagesPerRun},
+    {S, "bSkipDeadHosts", &R::bSkipDeadHosts},
     {S, "bGrabAlt", BoolField{&R::bGrabAlt}},
     {S, "bGrabH1", BoolField{&R::bGrabH1}},
     {S, "bGrabH2", BoolField{&R::bGrabH2}},

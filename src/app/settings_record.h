@@ -26,6 +26,10 @@ struct CSettingsRecord : CHarvestSettings {
 
     int iMaxNumberOfProcessedUrlsPerSite = 100;
     int iHarvestingLevel = 0;  // crawl depth, 0 to 10 in the harvest bar
+    // Pages of one run at most; 0, no cap (an endless site then runs until stopped).
+    int iMaxPagesPerRun = 0;
+    // A host that fails to answer 3 times in a row has its remaining pages skipped.
+    bool bSkipDeadHosts = true;
 
     // Hosts of the remote services; defaults are the public hosts.
     std::string sSearchHostGoogle;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/cli_text.h"
 #include "engine/charset.h"
 
 namespace lze::cli {
@@ -43,14 +44,15 @@ bool ParseCommonOption(const std::vector<std::string>& args, std::size_t& i,
 }
 
 void PrintLine(const std::string& cp1251) {
-    std::string line = Windows1251ToUtf8(cp1251);
+    std::string line = TerminalText(Windows1251ToUtf8(cp1251));
     line.push_back('\n');
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 std::string JsonString(const std::string& utf8) {
     std::string out = "\"";
-    for (char c : utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
         const auto b = static_cast<unsigned char>(c);
         switch (c) {
             case '"':
@@ -68,14 +70,22 @@ std::string JsonString(const std::string& utf8) {
             case '\t':
                 out += "\\t";
                 break;
-            default:
-                if (b < 0x20) {
+            default: {
+                // DEL and the C1 controls are escaped too: JSON read on a terminal stays inert.
+                unsigned code = b < 0x20 || b == 0x7F ? b : 0x100;
+                if (b == 0xC2 && i + 1 < utf8.size() &&
+                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+                    code = static_cast<unsigned char>(utf8[++i]);
+                }
+                if (code < 0x100) {
                     char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", b);
+                    std::snprintf(buf, sizeof buf, "\\u%04x", code);
                     out += buf;
                 } else {
                     out.push_back(c);
                 }
+            }
         }
     }
     out.push_back('"');

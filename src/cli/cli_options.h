@@ -32,9 +32,11 @@ bool ParseCommonOption(const std::vector<std::string>& args, std::size_t& i,
 // The value of the option at args[i]; throws CUsageError when it is missing.
 std::string TakeValue(const std::vector<std::string>& args, std::size_t& i);
 
-// Windows-1251 text to UTF-8 written on one line of stdout (LF ends it).
+// Windows-1251 text to UTF-8 written on one line of stdout (LF ends it); control characters
+// of the text are shown as U+FFFD.
 void PrintLine(const std::string& cp1251);
 
+// A JSON string of valid UTF-8 text; control characters (C0, DEL, C1) are escaped.
 std::string JsonString(const std::string& utf8);
 
 }  // namespace lze::cli

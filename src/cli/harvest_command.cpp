@@ -1,12 +1,11 @@
 // `lze harvest`: each file (or standard input) harvested as one fetched page.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 
+#include "cli/cli_text.h"
 #include "cli/commands.h"
 #include "cli/json_records.h"
+#include "cli/local_input.h"
 #include "cli/run_settings.h"
 #include "engine/charset.h"
 #include "results/page_harvest.h"
@@ -19,6 +18,7 @@ struct CHarvestOptions {
     CCommonOptions common;
     std::optional<std::string> url;
     bool links = false;
+    std::uint64_t maxPageBytes = kDefaultMaxPageBytes;
     std::vector<std::string> files;
 };
 
@@ -33,6 +33,8 @@ CHarvestOptions ParseHarvestOptions(const std::vector<std::string>& args) {
             options.url = TakeValue(args, i);
         } else if (arg == "--links") {
             options.links = true;
+        } else if (arg == "--max-page-size") {
+            options.maxPageBytes = ParseByteSize(arg, TakeValue(args, i));
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw CUsageError("unknown option " + arg);
         } else {
@@ -43,27 +45,6 @@ CHarvestOptions ParseHarvestOptions(const std::vector<std::string>& args) {
         options.files.push_back("-");
     }
     return options;
-}
-
-bool ReadInput(const std::string& name, std::string& bytes) {
-    if (name == "-") {
-        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    // One sized read: a page of many megabytes is not grown byte by byte.
-    std::ifstream in(name, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return false;
-    }
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
 }
 
 std::string DefaultAddress(const std::string& name) {
@@ -90,18 +71,16 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
     const CHarvestOptions options = ParseHarvestOptions(args);
     const std::unique_ptr<CRunEnvironment> environment = LoadRunEnvironment(options.common);
     const CHarvestSettings& settings = environment->record;
-    std::ios::sync_with_stdio(false);
     for (const std::string& name : options.files) {
-        std::string bytes;
-        if (!ReadInput(name, bytes)) {
-            std::fprintf(stderr, "lze: cannot read %s\n", name.c_str());
-            return 1;
-        }
+        std::string bytes = ReadLocalPage(name, options.maxPageBytes);
         CPageHarvest harvest;
-        const std::string address = options.url ? *options.url : DefaultAddress(name);
-        harvest.OnPageLoaded(CPageDelivery{address, std::move(bytes), false, false}, settings);
+        // The address as typed (UTF-8, or a file name's bytes); the engine holds it as
+        // Windows-1251, with what that lacks percent-encoded, so its links come out as typed.
+        const std::string typed = options.url ? *options.url : DefaultAddress(name);
+        harvest.OnPageLoaded(
+            CPageDelivery{AddressToEngineText(typed), std::move(bytes), false, false}, settings);
         if (options.common.format == EOutputFormat::Json) {
-            std::printf("{\"url\":%s,", JsonString(address).c_str());
+            std::printf("{\"url\":%s,", JsonString(ValidUtf8(typed)).c_str());
             PrintJsonList("keywords", harvest.m_pageKeywords);
             std::printf(",");
             PrintJsonList("links", harvest.m_resultUrls);

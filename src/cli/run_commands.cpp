@@ -5,10 +5,12 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <unordered_set>
 
+#include "app/strict_int.h"
 #include "cli/cli_options.h"
+#include "cli/cli_text.h"
+#include "cli/local_input.h"
 #include "cli/run_settings.h"
 #include "engine/charset.h"
 #include "web/harvest_inputs.h"
@@ -23,9 +25,10 @@ const char* const kRunCommandsUsage =
     "       lze crawl URL [--depth N] [RUN OPTIONS]\n"
     "       lze search google|yahoo|msn|rambler|yandex PHRASE... [--depth N] [RUN OPTIONS]\n"
     "       lze pagerank URL [--dry-run] [--profile FILE] [--set KEY=VALUE]...\n"
-    "  RUN OPTIONS: [--depth N] [--delay SECONDS] [--autosave FILE] [--record-urls|\n"
-    "               --no-record-urls] [--log] [--profile FILE] [--data-dir DIR]\n"
-    "               [--set KEY=VALUE]... [--format text|json]\n";
+    "  RUN OPTIONS: [--depth N] [--delay SECONDS] [--max-pages N] [--autosave FILE]\n"
+    "               [--record-urls|--no-record-urls] [--log] [--max-page-size BYTES]\n"
+    "               [--profile FILE] [--data-dir DIR] [--set KEY=VALUE]...\n"
+    "               [--format text|json]\n";
 
 namespace {
 
@@ -53,7 +56,18 @@ struct CRunOptions {
     std::optional<std::string> autosave;
     std::optional<bool> recordUrls;
     bool log = false;
+    std::optional<int> maxPages;
+    // Of the --from list, read as local input like a page.
+    std::uint64_t maxListBytes = kDefaultMaxPageBytes;
 };
+
+int ParseMaxPages(const std::string& text) {
+    std::int32_t pages = 0;
+    if (!ParseInt32(text, pages) || pages < 0) {
+        throw CUsageError("--max-pages takes a number of pages (0 for no cap), not '" + text + "'");
+    }
+    return pages;
+}
 
 double ParseDelay(const std::string& text) {
     char* end = nullptr;
@@ -86,6 +100,10 @@ CRunOptions ParseRunOptions(const std::vector<std::string>& args, bool allowFrom
             options.recordUrls = false;
         } else if (arg == "--log") {
             options.log = true;
+        } else if (arg == "--max-pages") {
+            options.maxPages = ParseMaxPages(TakeValue(args, i));
+        } else if (arg == "--max-page-size") {
+            options.maxListBytes = ParseByteSize(arg, TakeValue(args, i));
         } else if (arg == "--") {
             options.positional.insert(options.positional.end(), args.begin() + i + 1, args.end());
             break;
@@ -96,16 +114,6 @@ CRunOptions ParseRunOptions(const std::vector<std::string>& args, bool allowFrom
         }
     }
     return options;
-}
-
-std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw CUsageError("cannot read " + path);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void PrintKeywords(const StringList& keywords, ERunResult result, EOutputFormat format) {
@@ -137,6 +145,9 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     if (options.recordUrls) {
         record.bSaveURLToAutoSaveFile = *options.recordUrls;
     }
+    if (options.maxPages) {
+        record.iMaxPagesPerRun = *options.maxPages;
+    }
 
     g_stopRequested.store(false);
     CatchInterrupt();
@@ -154,13 +165,15 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
         loopOptions.rankOf = PageRankOf(record, fetchOptions);
         loopOptions.onAutosaveFailure = [](const std::string& message) {
             std::fprintf(stderr, "lze: warning: autosave failed, the run goes on: %s\n",
-                         message.c_str());
+                         TerminalText(message).c_str());
         };
     }
     bool logEndsLine = true;
     if (options.log) {
         loopOptions.onLog = [&logEndsLine](std::string_view piece) {
-            std::fwrite(piece.data(), 1, piece.size(), stderr);
+            // Addresses in the log come from pages: shown safe for the terminal.
+            const std::string shown = TerminalText(piece, true);
+            std::fwrite(shown.data(), 1, shown.size(), stderr);
             std::fflush(stderr);
             logEndsLine = piece.empty() ? logEndsLine : piece.back() == '\n';
         };
@@ -186,19 +199,38 @@ std::string ToEngineText(const std::string& utf8) {
     return Utf8ToWindows1251(utf8);
 }
 
+// The start addresses of a list, each once, in list order.
+struct CAddressList {
+    StringList addresses;
+    std::unordered_set<std::string> seen;
+
+    // Addresses as typed: what Windows-1251 lacks is percent-encoded, not transliterated.
+    // A repeated address is dropped here already (the run would drop it too), so an endless
+    // stream of one line costs no memory.
+    void Add(std::string_view utf8Lines) {
+        for (std::string& address : SplitWebPageList(AddressToEngineText(utf8Lines))) {
+            if (seen.insert(address).second) {
+                addresses.push_back(std::move(address));
+            }
+        }
+    }
+};
+
 }  // namespace
 
 int RunPagesCommand(const std::vector<std::string>& args) {
     const CRunOptions options = ParseRunOptions(args, true);
-    // The list is read as the entry dialog's text: one address per line.
-    std::string list;
+    // The list is read as the entry dialog's text: one address per line. A list file is
+    // read a line at a time, so its size costs only the addresses it holds.
+    CAddressList list;
     for (const std::string& url : options.positional) {
-        list.append(url).append("\n");
+        list.Add(url);
     }
     if (options.from) {
-        list.append(ReadTextFile(*options.from));
+        ReadLocalLines(*options.from, options.maxListBytes,
+                       [&list](std::string_view line) { list.Add(line); });
     }
-    const StringList addresses = SplitWebPageList(ToEngineText(list));
+    const StringList& addresses = list.addresses;
     return ExecuteRun(options, [&addresses](CHarvestRun& run, const CRunEnvironment&) {
         for (const std::string& address : addresses) {
             run.AddRoot(address);
@@ -212,7 +244,7 @@ int RunCrawlCommand(const std::vector<std::string>& args) {
         throw CUsageError("crawl takes one address");
     }
     // The harvest bar's address is used as typed.
-    const std::string address = ToEngineText(options.positional[0]);
+    const std::string address = AddressToEngineText(options.positional[0]);
     return ExecuteRun(
         options, [&address](CHarvestRun& run, const CRunEnvironment&) { run.AddRoot(address); });
 }

@@ -7,6 +7,7 @@
 #include "app/settings_fields.h"
 #include "app/start_up.h"
 #include "app/word_lists.h"
+#include "cli/cli_text.h"
 
 namespace lze::cli {
 
@@ -51,7 +52,7 @@ std::unique_ptr<CRunEnvironment> LoadRunEnvironment(const CCommonOptions& option
     const CWordLists wordLists(profile, options.dataDir.value_or(std::string()));
     for (const std::string& message :
          LoadApplicationState(profile, wordLists, environment->language, environment->record)) {
-        std::fprintf(stderr, "lze: %s\n", message.c_str());
+        std::fprintf(stderr, "lze: %s\n", TerminalText(message).c_str());
     }
     for (const auto& [key, value] : options.sets) {
         std::string error;

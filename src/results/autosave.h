@@ -31,10 +31,14 @@ struct CAutosaveResult {
 
 // The autosave file. Each record is written with a single write on a file opened for
 // appending, so records of concurrent writers never interleave and a crash never leaves
-// half a record of an earlier page. Safe to use from several threads.
+// half a record of an earlier page. A write that comes up short (a full disk, a file-size
+// limit) is cut back to the last whole record, reported once (Failed), and stops autosave:
+// every later Append is FailedReported without writing. Safe to use from several threads.
 class CAutosaveFile {
   public:
-    explicit CAutosaveFile(std::string path) : m_path(std::move(path)) {}
+    // Also sets SIGXFSZ to be ignored (unless the program handles it), so a file-size limit
+    // fails the write instead of killing the process.
+    explicit CAutosaveFile(std::string path);
     const std::string& Path() const { return m_path; }
 
     // record is Windows-1251; it is written as UTF-8. An empty record still creates the file.
@@ -44,6 +48,7 @@ class CAutosaveFile {
     std::string m_path;
     std::mutex m_mutex;
     bool m_bFailureReported = false;
+    bool m_bStopped = false;
 };
 
 }  // namespace lze

@@ -34,11 +34,8 @@ class CAutosaveWriter : public QObject {
     void AppendPage(const std::string& url, const StringList& keywords,
                     std::optional<std::vector<bool>> checks);
 
-    // For workers that append on their own thread (a run's pages): the file while autosave
-    // runs, else null; the page rank host and the URL header switch as they stand.
+    // The file while autosave runs, else null.
     std::shared_ptr<CAutosaveFile> File() const { return m_pFile; }
-    // A worker's outcome: a failure stops autosave and is reported once.
-    void OnWritten(const CAutosaveResult& result);
 
     // Waits for the records handed over so far.
     void WaitForWrites();
@@ -47,6 +44,9 @@ class CAutosaveWriter : public QObject {
     void Failed(const QString& message);
 
   private:
+    // A failure stops autosave and is reported once.
+    void OnWritten(const CAutosaveResult& result);
+
     CLumoraZadozidEzerivuveApp& m_app;
     std::shared_ptr<CAutosaveFile> m_pFile;
     QThreadPool m_writer;

@@ -92,7 +92,15 @@ void CHarvestingDialog::reject() {
 }
 
 void CHarvestingDialog::OnStop() {
-    // A run not yet started ends too; an ended one has closed the dialog already.
+    // A page waiting out the pace was harvested, listed and saved: it is kept. A run not yet
+    // started ends too; an ended one has closed the dialog already.
+    if (m_processed && m_run.IsRunning()) {
+        const CFetchedRunPage page = *m_processed;
+        m_processed.reset();
+        m_run.OnPageProcessedThenStop(page.number, page.page->m_strPageUrl,
+                                      page.page->m_pageKeywords, page.page->m_resultUrls,
+                                      page.report);
+    }
     if (m_run.Result() == ERunResult::Running) {
         m_run.Stop();
     }
@@ -118,41 +126,36 @@ void CHarvestingDialog::CancelFetch() {
 void CHarvestingDialog::StartFetch(std::int64_t fetchNumber, const std::string& address) {
     CancelFetch();
     m_pCancelFetch = std::make_shared<std::atomic<bool>>(false);
+    m_nCurrentFetch = fetchNumber;
     m_frame.ResultsPanel().ShowLoading();
 
     CFetchOptions options;
     options.userAgent = m_app.Translate(CLumoraZadozidEzerivuveApp::kTitle).toStdString();
-    CAutosaveWriter& autosave = m_frame.Autosave();
     RunThenCallback(
         m_workers, this,
         [fetchNumber, address, options, cancel = m_pCancelFetch,
-         settings = CHarvestSettings(m_app.Settings()), file = autosave.File(),
-         recordUrls = m_app.Settings().bSaveURLToAutoSaveFile,
-         rankOf = PageRankOf(m_app.Settings(), options)]() mutable {
+         settings = CHarvestSettings(m_app.Settings()), siteGuard = m_run.SiteGuard()]() mutable {
             options.cancel = cancel.get();
             CFetchedRunPage fetched;
             fetched.number = fetchNumber;
-            fetched.page = std::make_shared<CPageHarvest>(
-                FetchAndHarvest(HttpPageFetch(options), address, settings));
-            // A stopped or skipped page is neither listed nor saved.
-            if (file && !*cancel) {
-                fetched.autosave =
-                    AutosavePage(*file, recordUrls, rankOf, fetched.page->m_strPageUrl,
-                                 fetched.page->m_pageKeywords, nullptr);
-            }
+            // A followed link is never fetched from another site.
+            fetched.page = std::make_shared<CPageHarvest>(FetchAndHarvest(
+                HttpPageFetch(options), address, settings, &fetched.report, siteGuard));
             return fetched;
         },
         [this](const CFetchedRunPage& fetched) { OnFetched(fetched); });
 }
 
 void CHarvestingDialog::OnFetched(const CFetchedRunPage& fetched) {
-    if (fetched.autosave) {
-        m_frame.Autosave().OnWritten(*fetched.autosave);
-    }
-    if (!m_run.IsRunning() || m_processed) {
+    if (!m_run.IsRunning() || fetched.number != m_nCurrentFetch) {
         return;
     }
-    m_frame.ResultsPanel().ShowRunPage(*fetched.page);
+    const CPageHarvest& page = *fetched.page;
+    m_frame.ResultsPanel().ShowRunPage(page);
+    // A page that left its site failed: nothing of it is saved.
+    if (!m_run.LeavesSite(page.m_strPageUrl)) {
+        m_frame.Autosave().AppendPage(page.m_strPageUrl, page.m_pageKeywords, std::nullopt);
+    }
     m_processed = fetched;
     m_pPace->start(kPaceMs);
 }
@@ -169,7 +172,7 @@ void CHarvestingDialog::OnPaceElapsed() {
     const CFetchedRunPage page = *m_processed;
     m_processed.reset();
     m_run.OnPageProcessed(page.number, page.page->m_strPageUrl, page.page->m_pageKeywords,
-                          page.page->m_resultUrls);
+                          page.page->m_resultUrls, page.report);
 }
 
 void CHarvestingDialog::OnRunEnded(ERunResult result) {

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-#include "results/autosave.h"
 #include "results/page_harvest.h"
 #include "web/harvest_run.h"
 
@@ -52,7 +51,7 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
     struct CFetchedRunPage {
         std::int64_t number = 0;
         std::shared_ptr<CPageHarvest> page;
-        std::optional<CAutosaveResult> autosave;
+        CPageReport report;
     };
 
     void StartFetch(std::int64_t fetchNumber, const std::string& address) override;
@@ -76,6 +75,8 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
     // Two workers: a skipped page's fetch may still be winding down while the next runs.
     QThreadPool m_workers;
     std::shared_ptr<std::atomic<bool>> m_pCancelFetch;
+    // The page being fetched: answers of other (skipped) fetches are dropped.
+    std::int64_t m_nCurrentFetch = -1;
     std::optional<CFetchedRunPage> m_processed;
     std::size_t m_logShown = 0;
     bool m_bEnded = false;

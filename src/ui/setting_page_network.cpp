@@ -1,8 +1,10 @@
 #include "ui/setting_page_network.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 
 #include "ui/app.h"
 #include "ui/control_names.h"
@@ -48,6 +50,18 @@ CSettingPageNetwork::CSettingPageNetwork(CLumoraZadozidEzerivuveApp& app, QWidge
     m_pPageRankHost = AddHostRow(*form, this, app.Translate("PageRank host:"),
                                  QStringLiteral("pageRankHostEdit"));
     m_pPageRankHost->setPlaceholderText(QString::fromStdString(DefaultPageRankHost()));
+
+    m_pSkipDeadHosts =
+        new QCheckBox(app.Translate("Skip a host that gave no answer 3 times in a row"), this);
+    Named(m_pSkipDeadHosts, "skipDeadHostsCheck", m_pSkipDeadHosts->text());
+    form->addRow(m_pSkipDeadHosts);
+    m_pMaxPagesPerRun = new QSpinBox(this);
+    m_pMaxPagesPerRun->setRange(0, 10'000'000);
+    m_pMaxPagesPerRun->setSpecialValueText(app.Translate("no limit"));
+    auto* maxPagesLabel = new QLabel(app.Translate("Max Number of Pages Per Run:"), this);
+    maxPagesLabel->setBuddy(m_pMaxPagesPerRun);
+    Named(m_pMaxPagesPerRun, "maxPagesPerRunSpin", maxPagesLabel->text());
+    form->addRow(maxPagesLabel, m_pMaxPagesPerRun);
 }
 
 void CSettingPageNetwork::SetUp() {
@@ -56,6 +70,8 @@ void CSettingPageNetwork::SetUp() {
         host.pEdit->setText(QString::fromStdString(settings.*host.field));
     }
     m_pPageRankHost->setText(QString::fromStdString(settings.sPageRankHost));
+    m_pSkipDeadHosts->setChecked(settings.bSkipDeadHosts);
+    m_pMaxPagesPerRun->setValue(std::max(0, settings.iMaxPagesPerRun));
 }
 
 void CSettingPageNetwork::SetDefaults() {
@@ -63,6 +79,9 @@ void CSettingPageNetwork::SetDefaults() {
         host.pEdit->setText(Utf8(SearchEngine(host.engine).defaultHost));
     }
     m_pPageRankHost->setText(QString::fromStdString(DefaultPageRankHost()));
+    const CSettingsRecord defaults;
+    m_pSkipDeadHosts->setChecked(defaults.bSkipDeadHosts);
+    m_pMaxPagesPerRun->setValue(defaults.iMaxPagesPerRun);
 }
 
 std::optional<QString> CSettingPageNetwork::Validate() const {
@@ -93,6 +112,8 @@ void CSettingPageNetwork::Apply() {
     const QString rankHost = m_pPageRankHost->text().trimmed();
     m_app.Set(&CSettingsRecord::sPageRankHost,
               rankHost.isEmpty() ? DefaultPageRankHost() : rankHost.toStdString());
+    m_app.Set(&CSettingsRecord::bSkipDeadHosts, m_pSkipDeadHosts->isChecked());
+    m_app.Set(&CSettingsRecord::iMaxPagesPerRun, m_pMaxPagesPerRun->value());
 }
 
 }  // namespace lze

@@ -1,4 +1,5 @@
-// The Network tab: the host each search engine's searches go to and the PageRank host.
+// The Network tab: the host each search engine's searches go to, the PageRank host, and the
+// limits that keep a run from waiting on dead hosts or crawling without end.
 #pragma once
 
 #include <vector>
@@ -7,7 +8,9 @@
 #include "search/search_engines.h"
 #include "ui/setting_page.h"
 
+class QCheckBox;
 class QLineEdit;
+class QSpinBox;
 
 namespace lze {
 
@@ -35,6 +38,8 @@ class CSettingPageNetwork : public CSettingPage {
     CLumoraZadozidEzerivuveApp& m_app;
     std::vector<CSearchHostEdit> m_searchHosts;
     QLineEdit* m_pPageRankHost;
+    QCheckBox* m_pSkipDeadHosts;
+    QSpinBox* m_pMaxPagesPerRun;
 };
 
 }  // namespace lze

@@ -2,6 +2,7 @@
 
 #include "engine/charset.h"
 #include "engine/file_parser.h"
+#include "engine/url.h"
 #include "search/search_engines.h"
 #include "web/harvest_inputs.h"
 
@@ -15,6 +16,9 @@ constexpr std::string_view kLaterPhraseLead =
     "Harvesting keywords from Google search results for \"";
 constexpr std::string_view kHarvested = " keywords harvested\r\n";
 constexpr std::string_view kSkipped = " skipped\r\n";
+constexpr std::string_view kRedirectedOffSite = " redirected off the site\r\n";
+constexpr std::string_view kSkipHostLead = "Skipping the remaining pages of ";
+constexpr std::string_view kSkipHostReason = ": no answer 3 times in a row\r\n";
 
 // The site a page counts against for the per-site limit: host names are case-insensitive,
 // and an address typed without a scheme still names its host.
@@ -26,6 +30,21 @@ std::string LimitSite(const std::string& address) {
     LowerCaseInPlace(host);
     RemoveAll(host, "www.");
     return host;
+}
+
+// The host a connection goes to, port included: two servers on one machine are two hosts
+// to the dead-host count. Lower case, "www." kept.
+std::string ConnectionHost(const std::string& address) {
+    CUrlParts parts = SplitUrl(address);
+    if (parts.scheme.empty() || !parts.hasAuthority) {
+        parts = SplitUrl("http://" + address);
+    }
+    std::string_view host = parts.authority;
+    const std::size_t at = host.rfind('@');
+    if (at != std::string_view::npos) {
+        host.remove_prefix(at + 1);
+    }
+    return LowerCase(host);
 }
 
 // The engine whose result page a search address asks for, decided by the prefix alone: a
@@ -64,6 +83,25 @@ bool CHarvestRun::SiteHasRoom(const std::string& address) const {
     return it == m_pagesPerSite.end() || it->second < m_settings.iMaxNumberOfProcessedUrlsPerSite;
 }
 
+// Whether an address may join the forest: not there yet, room on its site and in the run,
+// and its host not given up.
+bool CHarvestRun::Admits(const std::string& address) const {
+    if (Contains(address) || !SiteHasRoom(address)) {
+        return false;
+    }
+    if (m_settings.iMaxPagesPerRun > 0 && m_nPages >= m_settings.iMaxPagesPerRun) {
+        return false;
+    }
+    return m_deadHosts.empty() || m_deadHosts.count(ConnectionHost(address)) == 0;
+}
+
+// The page counts against its site's budget by the address the run asks for, whatever
+// address the fetch ends on.
+void CHarvestRun::Count(const std::string& address) {
+    ++m_pagesPerSite[LimitSite(address)];
+    ++m_nPages;
+}
+
 void CHarvestRun::Track(const std::string& address) {
     ++m_addresses[address];
 }
@@ -76,12 +114,12 @@ void CHarvestRun::Untrack(const std::string& address) {
 }
 
 void CHarvestRun::AddRoot(const std::string& address) {
-    if (Contains(address) || !SiteHasRoom(address)) {
+    if (!Admits(address)) {
         return;
     }
     m_roots.push_back(std::make_unique<CXUrl>(address, 0));
     Track(address);
-    ++m_pagesPerSite[LimitSite(address)];
+    Count(address);
     if (m_bStarted) {
         UpdateProgress();
     }
@@ -106,9 +144,9 @@ CXUrl* CHarvestRun::FindPendingPage(std::string_view address) {
 }
 
 CXUrl* CHarvestRun::NextPendingPage() {
-    for (auto& root : m_roots) {
+    for (; m_nFirstPendingRoot < m_roots.size(); ++m_nFirstPendingRoot) {
         int counter = 0;
-        if (CXUrl* node = root->NextPending(counter)) {
+        if (CXUrl* node = m_roots[m_nFirstPendingRoot]->NextPending(counter)) {
             return node;
         }
     }
@@ -116,12 +154,18 @@ CXUrl* CHarvestRun::NextPendingPage() {
 }
 
 void CHarvestRun::AddLink(CXUrl& parent, const std::string& address) {
-    if (Contains(address) || !SiteHasRoom(address)) {
+    // The parent may belong to a root the pending-page walk has passed already.
+    m_nFirstPendingRoot = 0;
+    AddFoundLink(parent, address);
+}
+
+void CHarvestRun::AddFoundLink(CXUrl& parent, const std::string& address) {
+    if (!Admits(address)) {
         return;
     }
     if (parent.AddChild(address) != nullptr) {
         Track(address);
-        ++m_pagesPerSite[LimitSite(address)];
+        Count(address);
     }
 }
 
@@ -138,20 +182,14 @@ void CHarvestRun::OpenPhraseLine(std::string_view lead, const std::string& phras
     Append(Tr(lead) + Windows1251ToUtf8(phrase) + "\" ...");
 }
 
-void CHarvestRun::CloseFinishedLine(std::size_t keywordCount) {
-    Append(" " + CFileParser::FormatCount(static_cast<std::int64_t>(keywordCount)) +
-           Tr(kHarvested));
+std::string CHarvestRun::FinishedLineEnd(std::size_t keywordCount) const {
+    return " " + CFileParser::FormatCount(static_cast<std::int64_t>(keywordCount)) + Tr(kHarvested);
 }
 
 void CHarvestRun::UpdateProgress() {
-    int position = 0;
-    for (const auto& root : m_roots) {
-        if (root->HasPending()) {
-            break;
-        }
-        ++position;
-    }
-    m_nProgress = position;
+    // The first root with a pending page: the walk's cursor, moved on past finished roots.
+    NextPendingPage();
+    m_nProgress = static_cast<int>(m_nFirstPendingRoot);
     m_owner.OnProgressChanged();
 }
 
@@ -205,12 +243,74 @@ void CHarvestRun::FileSearchResults(const StringList& links) {
     }
 }
 
-bool CHarvestRun::OnPageProcessed(std::int64_t fetchNumber, const std::string& address,
-                                  const StringList& keywords, const StringList& links) {
-    if (!IsRunning() || fetchNumber != m_nFetchNumber) {
-        return false;
+namespace {
+
+bool LeavesSiteOf(const std::string& asked, const std::string& finalAddress) {
+    return !finalAddress.empty() && finalAddress != asked &&
+           CXUrl::SiteHost(finalAddress) != CXUrl::SiteHost(asked);
+}
+
+}  // namespace
+
+bool CHarvestRun::LeavesSite(const std::string& finalAddress) const {
+    const CXUrl* node = m_pCurrent;
+    return node != nullptr && node->GetLevel() > 0 && LeavesSiteOf(node->Url(), finalAddress);
+}
+
+std::function<bool(const std::string& url)> CHarvestRun::SiteGuard() const {
+    const CXUrl* node = m_pCurrent;
+    if (node == nullptr || node->GetLevel() == 0) {
+        return {};
     }
-    if (CXUrl* node = m_pCurrent) {
+    return [asked = node->Url()](const std::string& url) {
+        // Targets come in wire form, the run's addresses in Windows-1251.
+        return !LeavesSiteOf(asked, Utf8ToWindows1251(url));
+    };
+}
+
+void CHarvestRun::SkipHost(const std::string& host) {
+    m_deadHosts.insert(host);
+    for (std::size_t i = m_nFirstPendingRoot; i < m_roots.size(); ++i) {
+        m_roots[i]->ForEach([&host](CXUrl& node) {
+            if (!node.IsVisited() && ConnectionHost(node.Url()) == host) {
+                node.SetVisited(true);
+            }
+        });
+    }
+    Append(Tr(kSkipHostLead) + Windows1251ToUtf8(host) + Tr(kSkipHostReason));
+}
+
+void CHarvestRun::NoteHostAnswer(const std::string& askedAddress, bool unreachable) {
+    const std::string host = ConnectionHost(askedAddress);
+    if (!unreachable) {
+        m_hostFailures.erase(host);
+        return;
+    }
+    if (++m_hostFailures[host] >= kDeadHostFailures && m_settings.bSkipDeadHosts &&
+        m_deadHosts.count(host) == 0) {
+        SkipHost(host);
+    }
+}
+
+void CHarvestRun::FilePage(const std::string& address, const StringList& keywords,
+                           const StringList& links, CPageReport report) {
+    const std::string harvested = FinishedLineEnd(keywords.size());
+    CXUrl* node = m_pCurrent;
+    if (node == nullptr) {
+        FileSearchResults(links);
+        Append(harvested);
+        return;
+    }
+    const bool offSite = LeavesSite(address);
+    m_pCurrent = nullptr;
+    node->SetVisited(true);
+    const std::string asked = node->Url();
+    std::string closing = harvested;
+    if (offSite) {
+        // A failed page: it keeps the address the run asked for, and neither its keywords
+        // nor its links count, so the crawl never carries on at another host.
+        closing = Tr(kRedirectedOffSite);
+    } else {
         // A page fetched under another address (a scheme added, a redirect) keeps its node
         // and takes the address it was harvested under.
         if (!address.empty() && address != node->Url()) {
@@ -219,33 +319,52 @@ bool CHarvestRun::OnPageProcessed(std::int64_t fetchNumber, const std::string& a
             Track(address);
         }
         node->SetKeywords(keywords);
-        node->SetVisited(true);
         if (node->GetLevel() < m_settings.iHarvestingLevel) {
             for (const std::string& link : links) {
-                AddLink(*node, link);
+                AddFoundLink(*node, link);
             }
         }
-    } else {
-        if (EngineOfPrefix(m_strSearchPrefix) == nullptr) {
-            End(ERunResult::Finished);
-            return true;
-        }
-        FileSearchResults(links);
     }
-    m_pCurrent = nullptr;
+    // The line of the page is closed before a host is given up, which writes its own line.
+    Append(closing);
+    NoteHostAnswer(asked, report.bHostUnreachable);
+}
+
+bool CHarvestRun::OnPageProcessed(std::int64_t fetchNumber, const std::string& address,
+                                  const StringList& keywords, const StringList& links,
+                                  CPageReport report) {
+    if (!IsRunning() || fetchNumber != m_nFetchNumber) {
+        return false;
+    }
+    if (m_pCurrent == nullptr && EngineOfPrefix(m_strSearchPrefix) == nullptr) {
+        End(ERunResult::Finished);
+        return true;
+    }
+    FilePage(address, keywords, links, report);
 
     if (CXUrl* next = NextPendingPage()) {
-        CloseFinishedLine(keywords.size());
         FetchPage(*next);
     } else if (!m_queries.empty()) {
-        CloseFinishedLine(keywords.size());
         FetchNextPhrase(kLaterPhraseLead);
     } else {
         // The last line is closed too: the command line prints the log after the run.
-        CloseFinishedLine(keywords.size());
         UpdateProgress();
         End(ERunResult::Finished);
     }
+    return true;
+}
+
+bool CHarvestRun::OnPageProcessedThenStop(std::int64_t fetchNumber, const std::string& address,
+                                          const StringList& keywords, const StringList& links,
+                                          CPageReport report) {
+    if (!IsRunning() || fetchNumber != m_nFetchNumber) {
+        return false;
+    }
+    if (m_pCurrent != nullptr || EngineOfPrefix(m_strSearchPrefix) != nullptr) {
+        FilePage(address, keywords, links, report);
+    }
+    UpdateProgress();
+    End(ERunResult::Stopped);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/text.h"
@@ -25,7 +26,22 @@ struct CRunSettings {
     int iHarvestingLevel = 0;
     // At most this many pages of one site (host without "www.") per run; below 1, no limit.
     int iMaxNumberOfProcessedUrlsPerSite = 100;
+    // At most this many pages in the whole run (start pages and followed links, not search
+    // pages); below 1, no limit. Without it a crawl of an endless site never ends.
+    int iMaxPagesPerRun = 0;
+    // After this many failed connections or time-outs in a row on one host, the rest of its
+    // pages are skipped: a dead host would cost a full time-out per page.
+    bool bSkipDeadHosts = true;
 };
+
+// What the run learns of a page beyond its address and harvest.
+struct CPageReport {
+    // The page's host gave no answer: no connection could be made, or it timed out.
+    bool bHostUnreachable = false;
+};
+
+// Consecutive failures on one host after which its remaining pages are skipped.
+inline constexpr int kDeadHostFailures = 3;
 
 enum class ERunResult { Running, Finished, Stopped };
 
@@ -58,7 +74,21 @@ class CHarvestRun {
     // result of a skipped page, a page of the browser) are ignored; returns whether it
     // moved the run. Addresses and keywords are Windows-1251.
     bool OnPageProcessed(std::int64_t fetchNumber, const std::string& address,
-                         const StringList& keywords, const StringList& links);
+                         const StringList& keywords, const StringList& links,
+                         CPageReport report = {});
+    // The same for the page that was done when the run was stopped: it is filed like any
+    // other (it was harvested, perhaps autosaved), then the run ends as stopped.
+    bool OnPageProcessedThenStop(std::int64_t fetchNumber, const std::string& address,
+                                 const StringList& keywords, const StringList& links,
+                                 CPageReport report = {});
+    // True when the page being fetched was reached by a link and the fetch ended on another
+    // site (host compared as the same-site test does): such a page is not harvested. A start
+    // address the user typed, or a search result, may redirect anywhere.
+    bool LeavesSite(const std::string& finalAddress) const;
+    // For the page being fetched: whether a redirect to a target (wire form, as the fetch
+    // sees it) may be followed, by the rule above. It holds copies only, so the fetch may
+    // call it on another thread while the run moves on.
+    std::function<bool(const std::string& url)> SiteGuard() const;
     void OnSkipUrl();
     void Stop();
 
@@ -80,12 +110,22 @@ class CHarvestRun {
   private:
     bool Contains(std::string_view address) const;
     bool SiteHasRoom(const std::string& address) const;
+    bool Admits(const std::string& address) const;
+    // AddLink for a link of the page being filed, which lies at or after the walk's cursor.
+    void AddFoundLink(CXUrl& parent, const std::string& address);
+    void Count(const std::string& address);
+    // Files the page being fetched (or the search page's results) and closes its log line.
+    void FilePage(const std::string& address, const StringList& keywords, const StringList& links,
+                  CPageReport report);
+    void NoteHostAnswer(const std::string& askedAddress, bool unreachable);
+    void SkipHost(const std::string& host);
     void Track(const std::string& address);
     void Untrack(const std::string& address);
 
     void OpenPageLine(const std::string& address);
     void OpenPhraseLine(std::string_view lead, const std::string& phrase);
-    void CloseFinishedLine(std::size_t keywordCount);
+    // " N keywords harvested" and the line end.
+    std::string FinishedLineEnd(std::size_t keywordCount) const;
     void Append(std::string_view text);
     std::string Tr(std::string_view text) const;
     void UpdateProgress();
@@ -114,6 +154,14 @@ class CHarvestRun {
     // redirect), so the duplicate test does not walk the whole forest per link.
     std::unordered_map<std::string, int> m_addresses;
     std::map<std::string, int> m_pagesPerSite;
+    int m_nPages = 0;
+    // Roots before this index have nothing pending: roots are only appended, and links are
+    // only added below the page being fetched, so a finished root never gets work again.
+    // The pending-page walk starts here instead of at the first root.
+    std::size_t m_nFirstPendingRoot = 0;
+    // Failures in a row per host (with port), and the hosts given up.
+    std::unordered_map<std::string, int> m_hostFailures;
+    std::unordered_set<std::string> m_deadHosts;
 };
 
 }  // namespace lze

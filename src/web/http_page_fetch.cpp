@@ -5,12 +5,18 @@
 namespace lze {
 
 PageFetchFn HttpPageFetch(CFetchOptions options) {
-    return [options = std::move(options)](const std::string& wireAddress) {
+    return [options = std::move(options)](const std::string& wireAddress,
+                                          const RedirectCheck& mayRedirectTo) {
         std::string address = wireAddress;
-        CFetchResult result = FetchUrl(address, options);
+        CFetchOptions call = options;
+        if (mayRedirectTo) {
+            call.mayRedirectTo = mayRedirectTo;
+        }
+        CFetchResult result = FetchUrl(address, call);
         CFetchedPage page;
         page.address = result.finalUrl.empty() ? address : result.finalUrl;
         page.body = std::move(result.body);
+        page.hostUnreachable = result.hostUnreachable;
         return page;
     };
 }

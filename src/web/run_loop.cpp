@@ -58,19 +58,27 @@ ERunResult CRunLoop::Execute() {
         if (StopRequested()) {
             break;
         }
-        const CPageHarvest harvest = FetchAndHarvest(m_fetch, fetch.address, m_harvestSettings);
+        CPageReport report;
+        // A followed link is not fetched from another site at all.
+        const CPageHarvest harvest =
+            FetchAndHarvest(m_fetch, fetch.address, m_harvestSettings, &report, m_run.SiteGuard());
+        // A stop during the fetch cuts the transfer short: there is no whole page to keep.
         if (StopRequested()) {
             break;
         }
-        if (m_options.autosave != nullptr) {
+        // A page that left its site is a failed page: nothing of it is saved.
+        if (m_options.autosave != nullptr && !m_run.LeavesSite(harvest.m_strPageUrl)) {
             Autosave(harvest.m_strPageUrl, harvest.m_pageKeywords);
         }
         Pause();
+        // A stop in the pause still keeps the page: it was harvested and saved already.
         if (StopRequested()) {
+            m_run.OnPageProcessedThenStop(fetch.number, harvest.m_strPageUrl,
+                                          harvest.m_pageKeywords, harvest.m_resultUrls, report);
             break;
         }
         m_run.OnPageProcessed(fetch.number, harvest.m_strPageUrl, harvest.m_pageKeywords,
-                              harvest.m_resultUrls);
+                              harvest.m_resultUrls, report);
     }
     if (m_run.IsRunning()) {
         m_run.Stop();

@@ -18,10 +18,17 @@ namespace lze {
 struct CFetchedPage {
     std::string address;  // the address the body came from (scheme added, redirects followed)
     std::string body;     // empty when the page could not be had
+    // No connection could be made to the page's host, or it timed out.
+    bool hostUnreachable = false;
 };
 
-// Fetches one page; `address` is the wire address the driver asked for.
-using PageFetchFn = std::function<CFetchedPage(const std::string& address)>;
+// Asked before a redirect is followed, with its target; false: the fetch stops there.
+using RedirectCheck = std::function<bool(const std::string& url)>;
+
+// Fetches one page; `address` is the wire address the driver asked for. mayRedirectTo may
+// be empty (every redirect followed).
+using PageFetchFn =
+    std::function<CFetchedPage(const std::string& address, const RedirectCheck& mayRedirectTo)>;
 
 struct CRunLoopOptions {
     // The pause between the end of one page and the start of the next (the window's timer).

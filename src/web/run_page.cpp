@@ -3,8 +3,12 @@
 namespace lze {
 
 CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAddress,
-                             const CHarvestSettings& settings) {
-    CFetchedPage page = fetch(wireAddress);
+                             const CHarvestSettings& settings, CPageReport* report,
+                             const RedirectCheck& mayRedirectTo) {
+    CFetchedPage page = fetch(wireAddress, mayRedirectTo);
+    if (report != nullptr) {
+        report->bHostUnreachable = page.hostUnreachable;
+    }
     if (page.address.empty()) {
         page.address = wireAddress;
     }

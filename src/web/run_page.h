@@ -13,9 +13,12 @@
 
 namespace lze {
 
-// The page at the wire address, harvested under the address it came from.
+// The page at the wire address, harvested under the address it came from. report, when
+// given, receives what the run should know of the fetch (for OnPageProcessed); a run passes
+// mayRedirectTo so that a followed link never fetches a page of another site.
 CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAddress,
-                             const CHarvestSettings& settings);
+                             const CHarvestSettings& settings, CPageReport* report = nullptr,
+                             const RedirectCheck& mayRedirectTo = {});
 
 // The page's record appended to the autosave file. rankOf gives the rank text of the URL
 // header ("0" when not set). checks: null for a fetched page (every keyword is written), the

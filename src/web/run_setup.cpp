@@ -9,7 +9,8 @@
 namespace lze {
 
 CRunSettings RunSettingsOf(const CSettingsRecord& record) {
-    return CRunSettings{record.iHarvestingLevel, record.iMaxNumberOfProcessedUrlsPerSite};
+    return CRunSettings{record.iHarvestingLevel, record.iMaxNumberOfProcessedUrlsPerSite,
+                        record.iMaxPagesPerRun, record.bSkipDeadHosts};
 }
 
 std::string SearchHostSetting(ESearchEngine engine, const CSettingsRecord& record) {

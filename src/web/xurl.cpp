@@ -62,6 +62,13 @@ bool CXUrl::HasPending() const {
     return WalkPreOrder(this, [](const CXUrl& node) { return !node.IsVisited(); }) != nullptr;
 }
 
+void CXUrl::ForEach(const std::function<void(CXUrl&)>& visit) {
+    WalkPreOrder(this, [&visit](CXUrl& node) {
+        visit(node);
+        return false;
+    });
+}
+
 std::string CXUrl::SiteHost(std::string_view url) {
     std::string host = CFileParser::GetHostName(url);
     RemoveAll(host, "www.");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ class CXUrl {
     CXUrl* NextPending(int& counter);
     bool Contains(std::string_view url) const;
     bool HasPending() const;
+    // Calls visit on every node of the subtree.
+    void ForEach(const std::function<void(CXUrl&)>& visit);
 
     // Same-site test: both hosts with every "www." removed must be equal. Returns the new
     // child, or null when the address is refused.

@@ -1,12 +1,20 @@
 // lze harvest as a process: arguments in, keywords out, exit codes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -34,12 +42,13 @@ class LzeHarvest : public ::testing::Test {
         return m_dir / name;
     }
 
-    // Runs lze with the profile and data folders inside the test's folder.
-    CRun Lze(const std::string& arguments) {
-        const std::string command = "XDG_CONFIG_HOME=" + (m_dir / "config").string() +
-                                    " XDG_DATA_HOME=" + (m_dir / "share").string() + " " +
-                                    LZE_BINARY + " " + arguments + " --data-dir " +
-                                    (m_dir / "data").string() + " 2>" + (m_dir / "err").string();
+    // Runs lze with the profile and data folders inside the test's folder; feed, when given,
+    // is a shell command whose output is piped into lze.
+    CRun Lze(const std::string& arguments, const std::string& feed = {}) {
+        const std::string command =
+            (feed.empty() ? "" : feed + " | ") + "XDG_CONFIG_HOME=" + (m_dir / "config").string() +
+            " XDG_DATA_HOME=" + (m_dir / "share").string() + " " + LZE_BINARY + " " + arguments +
+            " --data-dir " + (m_dir / "data").string() + " 2>" + (m_dir / "err").string();
         CRun run;
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
@@ -141,7 +150,7 @@ TEST_F(LzeHarvest, UsageErrorsExitTwoAndUnreadableFilesExitOne) {
 TEST_F(LzeHarvest, BadInputGivesAResult) {
     const std::pair<const char*, std::string> pages[] = {
         {"empty", ""},
-        {"nul-bytes", std::string("<title>kept</title>\0<h1>lost</h1>\x01\xFF", 38)},
+        {"nul-bytes", std::string("<title>kept</title>\0<h1>lost</h1>\x01\xFF", 35)},
         {"unclosed", "<title>t</title><body><!-- <script> <a href='x"},
         {"single-line-50mb", "<title>big</title><body>" + std::string(50u << 20, 'w')},
     };
@@ -152,6 +161,224 @@ TEST_F(LzeHarvest, BadInputGivesAResult) {
     }
     CRun nul = Lze("harvest " + (m_dir / "nul-bytes").string());
     EXPECT_EQ(nul.out, "kept\n");
+}
+
+// Every byte is valid UTF-8 and nothing but LF is a control character (tab aside).
+bool SafeForTerminal(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F ||
+            (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsValidUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80                 ? 1
+                                   : c >= 0xC2 && c <= 0xDF ? 2
+                                   : c >= 0xE0 && c <= 0xEF ? 3
+                                   : c >= 0xF0 && c <= 0xF4 ? 4
+                                                            : 0;
+        if (length == 0 || i + length > text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+// A page could clear the screen or retitle the terminal through its keywords and links.
+TEST_F(LzeHarvest, ControlCharactersOfAPageNeverReachTheTerminal) {
+    const fs::path page = Write("p.html",
+                                "<title>a\x1b]0;pwned\x07"
+                                "b c\x7f"
+                                "d</title>"
+                                "<a href=\"x\x1b[2Jy.html\">l</a><a href=\"http://h/\x07z\">m</a>");
+    const CRun keywords = Lze("harvest " + page.string());
+    EXPECT_EQ(keywords.out,
+              "a\xEF\xBF\xBD]0,pwned\xEF\xBF\xBD"
+              "b c\xEF\xBF\xBD"
+              "d\n");
+    const CRun links = Lze("harvest --url http://h/ --links " + page.string());
+    EXPECT_EQ(links.out, "http://h/x\xEF\xBF\xBD[2Jy.html\nhttp://h/\xEF\xBF\xBDz\n");
+    const CRun json = Lze("harvest --format json " + page.string());
+    EXPECT_NE(json.out.find("\"a\\u001b]0,pwned\\u0007b c\\u007fd\""), std::string::npos)
+        << json.out;
+    for (const CRun* run : {&keywords, &links, &json}) {
+        EXPECT_TRUE(SafeForTerminal(run->out)) << run->out;
+    }
+}
+
+// A run's log shows addresses from pages; it goes to the terminal too.
+TEST_F(LzeHarvest, TheRunLogIsSafeForTheTerminal) {
+    const CRun run = Lze("pages \"http://127.0.0.1:1/\x1b[2J\" --log --delay 0");
+    const std::string errors = Errors();
+    // (The list lower-cases its addresses.)
+    EXPECT_NE(errors.find("http://127.0.0.1:1/\xEF\xBF\xBD[2j ..."), std::string::npos) << errors;
+    EXPECT_EQ(errors.find('\x1b'), std::string::npos);
+}
+
+struct InputRow {
+    const char* name;
+    std::string arguments;  // FILE stands for a file of the test's folder
+    std::string feed;
+    int exitCode;
+    std::string out;
+    std::string error;  // part of the one line on stderr; empty: no message
+};
+
+// Local input is read as a stream up to its first NUL byte, an endless stream stops at the
+// size limit, and a folder is refused: none of these may grow without bound.
+TEST_F(LzeHarvest, LocalInputOfAnyKindEndsOrIsRefused) {
+    Write("page.html", "<title>kept</title>" + std::string(2000, ' '));
+    const std::string dir = m_dir.string();
+    const InputRow rows[] = {
+        {"DevZeroIsAnEmptyPage", "harvest /dev/zero", "", 0, "", ""},
+        {"DevZeroAsAListHasNoAddresses", "pages --from /dev/zero", "", 0, "", ""},
+        {"EndlessStandardInputStopsAtTheLimit", "harvest --max-page-size 1M -", "yes", 1, "",
+         "standard input is larger than 1048576 bytes"},
+        {"EndlessListStopsAtTheLimit", "pages --from /dev/stdin --max-page-size 64K", "yes", 1, "",
+         "/dev/stdin is larger than 65536 bytes"},
+        {"FileOverTheLimitIsNamed", "harvest --max-page-size 1K " + dir + "/page.html", "", 1, "",
+         dir + "/page.html is larger than 1024 bytes"},
+        {"ZeroTakesAnySize", "harvest --max-page-size 0 " + dir + "/page.html", "", 0, "kept\n",
+         ""},
+        {"PipeByName", "harvest /dev/stdin", "cat " + dir + "/page.html", 0, "kept\n", ""},
+        {"StandardInput", "harvest -", "cat " + dir + "/page.html", 0, "kept\n", ""},
+        {"ProcFile", "harvest /proc/self/status", "", 0, "", ""},
+        {"FolderToHarvest", "harvest " + dir, "", 1, "", dir + " is a folder"},
+        {"FolderAsList", "pages --from " + dir, "", 1, "", dir + " is a folder"},
+        {"BadSize", "harvest --max-page-size lots -", "", 2, "", "--max-page-size takes"},
+    };
+    for (const InputRow& row : rows) {
+        const CRun run = Lze(row.arguments, row.feed);
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.name;
+        EXPECT_EQ(run.out, row.out) << row.name;
+        const std::string errors = Errors();
+        if (row.error.empty()) {
+            EXPECT_EQ(errors, "") << row.name;
+        } else {
+            EXPECT_NE(errors.find(row.error), std::string::npos) << row.name << ": " << errors;
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << row.name;
+        }
+    }
+}
+
+TEST_F(LzeHarvest, AFifoWithAWriterIsReadAsAStream) {
+    const fs::path fifo = m_dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer(
+        [&fifo] { std::ofstream(fifo, std::ios::binary) << "<title>through a fifo</title>"; });
+    const CRun run = Lze("harvest " + fifo.string());
+    writer.join();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "through a fifo\n");
+}
+
+struct AddressRow {
+    const char* name;
+    std::string url;
+    std::string links;
+    std::string jsonUrl;
+};
+
+// Addresses leave as they were typed, in valid UTF-8, and a page's links keep them.
+TEST_F(LzeHarvest, AddressesAreTakenAsTypedAndLeaveAsValidUtf8) {
+    const fs::path page = Write("p.html", "<a href=\"a.html\">x</a>");
+    const AddressRow rows[] = {
+        {"Cyrillic", "http://host/\xD0\xBF\xD1\x83\xD1\x82\xD1\x8C/",
+         "http://host/\xD0\xBF\xD1\x83\xD1\x82\xD1\x8C/a.html\n",
+         "http://host/\xD0\xBF\xD1\x83\xD1\x82\xD1\x8C/"},
+        {"BeyondTheCodePage", "http://host/\xE6\x97\xA5/", "http://host/%E6%97%A5/a.html\n",
+         "http://host/\xE6\x97\xA5/"},
+        {"InvalidUtf8", "http://host/\xFF/", "http://host/%FF/a.html\n",
+         "http://host/\xEF\xBF\xBD/"},
+    };
+    for (const AddressRow& row : rows) {
+        const CRun links = Lze("harvest --links --url '" + row.url + "' " + page.string());
+        EXPECT_EQ(links.out, row.links) << row.name;
+        const CRun json = Lze("harvest --format json --url '" + row.url + "' " + page.string());
+        EXPECT_EQ(json.out.substr(0, json.out.find(",\"keywords\"")),
+                  "{\"url\":\"" + row.jsonUrl + "\"")
+            << row.name;
+        EXPECT_TRUE(IsValidUtf8(json.out)) << row.name;
+    }
+    // A file name that is no UTF-8 gives a valid JSON url as well.
+    const CRun named = Lze("harvest --format json " + Write("bad\xFF.html", "x").string());
+    EXPECT_EQ(named.exitCode, 0);
+    EXPECT_TRUE(IsValidUtf8(named.out)) << named.out;
+}
+
+// Without a cap, a crawl of an endless site never ends; the cap counts every page of the run.
+TEST_F(LzeHarvest, MaxPagesCapsTheRun) {
+    const CRun run =
+        Lze("pages http://127.0.0.1:1/a http://127.0.0.1:1/b http://127.0.0.1:1/c --max-pages 2 "
+            "--delay 0 --log --set bSkipDeadHosts=0");
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string log = Errors();
+    EXPECT_EQ(log,
+              "Harvesting keywords from http://127.0.0.1:1/a ... 0 keywords harvested\r\n"
+              "Harvesting keywords from http://127.0.0.1:1/b ... 0 keywords harvested\r\n");
+    EXPECT_EQ(Lze("pages http://127.0.0.1:1/ --max-pages -1").exitCode, 2);
+}
+
+// Ctrl-C in the pause between pages once dropped the page just harvested (and autosaved)
+// from the printed keywords.
+TEST_F(LzeHarvest, CtrlCInThePauseStillPrintsTheLastPage) {
+    httplib::Server server;
+    server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<title>first page</title><a href=\"/next\">n</a>", "text/html");
+    });
+    server.set_keep_alive_max_count(1);
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread([&server] { server.listen_after_bind(); });
+    const std::string autosave = (m_dir / "autosave.txt").string();
+    const std::string out = (m_dir / "out").string();
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
+    const std::string config = "XDG_CONFIG_HOME=" + (m_dir / "config").string();
+    const std::string data = (m_dir / "data").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        ::putenv(const_cast<char*>(config.c_str()));
+        ::execl(LZE_BINARY, LZE_BINARY, "crawl", url.c_str(), "--depth", "1", "--delay", "30",
+                "--autosave", autosave.c_str(), "--data-dir", data.c_str(), nullptr);
+        ::_exit(127);
+    }
+    // The record is saved before the pause begins: Ctrl-C then falls into the pause.
+    bool saved = false;
+    for (int i = 0; i < 1000 && !saved; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::error_code ec;
+        saved = fs::exists(autosave, ec) && fs::file_size(autosave, ec) > 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(child, SIGINT);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    server.stop();
+    thread.join();
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    std::ifstream in(out);
+    const std::string printed((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed, "first page\n");
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -134,6 +137,72 @@ TEST_F(AutosaveFileFixture, ConcurrentRecordsStayWhole) {
         ASSERT_EQ(content.find_first_not_of(letter, at + 1), at + 20001) << "torn at " << at;
         ASSERT_EQ(content.compare(at + 20001, 3, ">\r\n"), 0);
     }
+}
+
+// With a file-size limit (ulimit -f) a record that does not fit was once left half written,
+// the next record glued to it, and the append after that killed the process (SIGXFSZ).
+TEST_F(AutosaveFileFixture, AShortWriteIsCutBackAndStopsAutosave) {
+    const auto path = dir / "limited.txt";
+    const std::string first(60, 'a');
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only async-signal-safe habits here: statuses become the exit code.
+        const rlimit limit{100, 100};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            ::_exit(99);
+        }
+        CAutosaveFile file(path.string());
+        const auto code = [](const CAutosaveResult& result) {
+            return static_cast<int>(result.status);
+        };
+        const int a = code(file.Append(first));                 // fits
+        const int b = code(file.Append(std::string(60, 'b')));  // cut short
+        const int c = code(file.Append(std::string(10, 'c')));  // would fit, but stopped
+        ::_exit(a * 16 + b * 4 + c);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 99) {
+        GTEST_SKIP() << "cannot set a file-size limit here";
+    }
+    const auto s = [](EAutosaveStatus e) { return static_cast<int>(e); };
+    EXPECT_EQ(WEXITSTATUS(status), s(EAutosaveStatus::Written) * 16 +
+                                       s(EAutosaveStatus::Failed) * 4 +
+                                       s(EAutosaveStatus::FailedReported));
+    EXPECT_EQ(Read(path), first) << "the file ends after the last whole record";
+}
+
+TEST_F(AutosaveFileFixture, AShortWriteIsReportedWithWhatHappened) {
+    const auto path = dir / "limited.txt";
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const rlimit limit{10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CAutosaveFile file(path.string());
+        const std::string message = file.Append(std::string(30, 'x')).message;
+        [[maybe_unused]] const ssize_t n = ::write(pipeEnds[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string message;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        message.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+    EXPECT_NE(message.find("autosave stopped"), std::string::npos) << message;
+    EXPECT_EQ(Read(path), "");
 }
 
 }  // namespace

@@ -170,6 +170,8 @@ class SettingsDialogTest : public QObject {
         Control<QLineEdit>(dialog, "ramblerHostEdit").setText(QStringLiteral("rambler.test"));
         Control<QLineEdit>(dialog, "yandexHostEdit").setText(QStringLiteral("yandex.test"));
         Control<QLineEdit>(dialog, "pageRankHostEdit").setText(QStringLiteral("127.0.0.1:9"));
+        Click(dialog, "skipDeadHostsCheck");
+        Control<QSpinBox>(dialog, "maxPagesPerRunSpin").setValue(16);
         m_editedStopWords = QStringLiteral("Alpha\r\nbeta\r\n");
         m_editedFilters = QStringLiteral("+++\r\nzz\r\n");
         Click(dialog, "editStopWordsButton");
@@ -295,6 +297,7 @@ class SettingsDialogTest : public QObject {
         expected["sSearchHostRambler"] = "rambler.test";
         expected["sSearchHostYandex"] = "yandex.test";
         expected["sPageRankHost"] = "127.0.0.1:9";
+        expected["iMaxPagesPerRun"] = "16";
         for (const auto& [key, value] : expected) {
             QVERIFY2(Stored(key) == value, key.c_str());
         }
@@ -593,8 +596,8 @@ class SettingsDialogTest : public QObject {
             }
         }
         // Switches, radios, spins, the autosave edit and browse button, the two list buttons,
-        // the host edits, the dialog buttons and the tabs.
-        QCOMPARE(checked, 18 + 2 + 5 + 2 + 2 + 6 + 3 + 1);
+        // the host edits, the run limits, the dialog buttons and the tabs.
+        QCOMPARE(checked, 18 + 2 + 5 + 2 + 2 + 6 + 2 + 3 + 1);
     }
 
     // Started in Russian, as the program starts, the dialog and its messages are Russian.

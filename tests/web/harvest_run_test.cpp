@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,16 +40,18 @@ class FakeOwner : public IHarvestRunOwner {
 class RunFixture : public ::testing::Test {
   protected:
     void MakeRun(int depth, int perSite = 100, TranslateFn translate = {}) {
-        run = std::make_unique<CHarvestRun>(owner, CRunSettings{depth, perSite},
-                                            std::move(translate));
+        MakeRunWith(CRunSettings{depth, perSite}, std::move(translate));
+    }
+    void MakeRunWith(CRunSettings settings, TranslateFn translate = {}) {
+        run = std::make_unique<CHarvestRun>(owner, settings, std::move(translate));
     }
     // Answers the latest fetch from `site` (an unknown address is an empty page), as the
     // page was reported under `reportedAs` when given.
-    bool Serve(const std::string& reportedAs = {}) {
+    bool Serve(const std::string& reportedAs = {}, CPageReport report = {}) {
         const FakeOwner::Fetch& fetch = owner.fetches.back();
         const FakePage page = site.count(fetch.address) ? site[fetch.address] : FakePage{};
         return run->OnPageProcessed(fetch.number, reportedAs.empty() ? fetch.address : reportedAs,
-                                    page.keywords, page.links);
+                                    page.keywords, page.links, report);
     }
     void ServeUntilEnd() {
         for (int guard = 0; run->IsRunning() && guard < 1000; ++guard) {
@@ -413,6 +416,193 @@ TEST_F(RunFixture, FindPendingPageSearchesEveryTreeInOrder) {
     EXPECT_EQ(run->Roots()[1]->Children().size(), 1u);
     EXPECT_EQ(run->FindPendingPage("http://none.com/"), nullptr);
     EXPECT_EQ(run->NextPendingPage(), run->Roots()[0].get());
+}
+
+// A page reached by a link that ends on another site would move the crawl there.
+struct OffSiteRow {
+    const char* name;
+    bool reachedByLink;
+    std::string finalAddress;
+    bool leaves;
+};
+
+class OffSiteTest : public RunFixture, public ::testing::WithParamInterface<OffSiteRow> {};
+
+TEST_P(OffSiteTest, OnlyALinkThatEndsOnAnotherSiteLeavesIt) {
+    const OffSiteRow& row = GetParam();
+    site["http://s.com/"] = {{"home"}, {"http://s.com/go", "http://s.com/next"}};
+    site["http://s.com/go"] = {{"elsewhere"}, {"http://s.com/deeper", "http://t.com/deeper"}};
+    MakeRun(2);
+    run->AddRoot("http://s.com/");
+    run->Start();
+    if (row.reachedByLink) {
+        ASSERT_TRUE(Serve());
+    }
+    const std::string asked = owner.fetches.back().address;
+    EXPECT_EQ(run->LeavesSite(row.finalAddress), row.leaves);
+    ASSERT_TRUE(Serve(row.finalAddress));
+    const std::string expectedLine =
+        "Harvesting keywords from " + asked + " ..." +
+        (row.leaves
+             ? " redirected off the site\r\n"
+             : " " + std::to_string(site[asked].keywords.size()) + " keywords harvested\r\n");
+    EXPECT_NE(run->Log().find(expectedLine), std::string::npos) << run->Log();
+    ServeUntilEnd();
+    const StringList harvested = Harvested();
+    EXPECT_EQ(std::count(harvested.begin(), harvested.end(), std::string("elsewhere")),
+              row.reachedByLink && !row.leaves ? 1 : 0);
+    if (row.leaves) {
+        // A failed page: no keywords, its links not followed, filed under the asked address.
+        EXPECT_EQ(Fetched(), (std::vector<std::string>{"http://s.com/", "http://s.com/go",
+                                                       "http://s.com/next"}));
+        EXPECT_EQ(run->Roots()[0]->Children()[0]->Url(), "http://s.com/go");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OffSiteTest,
+    ::testing::Values(OffSiteRow{"TypedStartRedirectsAnywhere", false, "http://t.com/", false},
+                      OffSiteRow{"LinkToAnotherHost", true, "http://t.com/landing", true},
+                      OffSiteRow{"LinkToLocalhost", true, "http://localhost/", true},
+                      OffSiteRow{"LinkToAnotherAddress", true, "http://127.0.0.2/", true},
+                      OffSiteRow{"LinkToWwwOfItsOwnHost", true, "http://www.s.com/go", false},
+                      OffSiteRow{"LinkWithinItsHost", true, "http://s.com/moved", false},
+                      OffSiteRow{"LinkNotRedirected", true, "http://s.com/go", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(RunFixture, PagesOfARedirectedStartCountAgainstTheSiteTheyWereAskedFrom) {
+    // The start page moves to t.com; its links are then t.com's, counted against t.com once.
+    site["http://s.com/"] = {{"moved"}, {"http://t.com/1", "http://t.com/2", "http://t.com/3"}};
+    MakeRun(1, 2);
+    run->AddRoot("http://s.com/");
+    run->AddRoot("http://t.com/root");
+    run->Start();
+    ASSERT_TRUE(Serve("http://t.com/"));
+    ServeUntilEnd();
+    EXPECT_EQ(Fetched(),
+              (std::vector<std::string>{"http://s.com/", "http://t.com/1", "http://t.com/root"}));
+}
+
+TEST_F(RunFixture, APageDoneWhenTheRunStopsIsKept) {
+    site["http://s.com/"] = {{"home"}, {"http://s.com/a"}};
+    MakeRun(1);
+    run->AddRoot("http://s.com/");
+    run->Start();
+    const FakeOwner::Fetch fetch = owner.fetches.back();
+    EXPECT_TRUE(
+        run->OnPageProcessedThenStop(fetch.number, fetch.address, {"home"}, {"http://s.com/a"}));
+    EXPECT_EQ(owner.ended, ERunResult::Stopped);
+    EXPECT_EQ(Harvested(), (StringList{"home"}));
+    EXPECT_EQ(owner.fetches.size(), 1u) << "no further page is started";
+    EXPECT_EQ(run->Log(), "Harvesting keywords from http://s.com/ ... 1 keywords harvested\r\n");
+    EXPECT_FALSE(run->OnPageProcessedThenStop(fetch.number, fetch.address, {"again"}, {}));
+}
+
+// The pages of s.com fail (no answer) as the row says; t.com answers.
+struct DeadHostRow {
+    const char* name;
+    bool skipDeadHosts;
+    std::vector<bool> sComFails;  // per s.com page, in fetch order
+    std::vector<std::string> fetched;
+    bool skipLine;
+};
+
+class DeadHostTest : public RunFixture, public ::testing::WithParamInterface<DeadHostRow> {};
+
+TEST_P(DeadHostTest, ThreeFailuresInARowSkipTheRestOfTheHost) {
+    const DeadHostRow& row = GetParam();
+    CRunSettings settings;
+    settings.bSkipDeadHosts = row.skipDeadHosts;
+    MakeRunWith(settings);
+    for (const char* address : {"http://s.com/1", "http://s.com/2", "http://t.com/1",
+                                "http://s.com/3", "http://s.com/4", "http://s.com/5"}) {
+        run->AddRoot(address);
+    }
+    run->Start();
+    std::size_t sComPage = 0;
+    for (int guard = 0; run->IsRunning() && guard < 100; ++guard) {
+        const bool sCom = owner.fetches.back().address.starts_with("http://s.com/");
+        const bool fails = sCom && sComPage < row.sComFails.size() && row.sComFails[sComPage];
+        sComPage += sCom ? 1 : 0;
+        ASSERT_TRUE(Serve({}, CPageReport{fails}));
+    }
+    EXPECT_EQ(Fetched(), row.fetched);
+    EXPECT_EQ(run->Log().find("Skipping the remaining pages of s.com: no answer 3 times in a "
+                              "row\r\n") != std::string::npos,
+              row.skipLine)
+        << run->Log();
+    EXPECT_EQ(owner.ended, ERunResult::Finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DeadHostTest,
+    ::testing::Values(DeadHostRow{"ThreeInARow",
+                                  true,
+                                  {true, true, true},
+                                  {"http://s.com/1", "http://s.com/2", "http://t.com/1",
+                                   "http://s.com/3"},
+                                  true},
+                      DeadHostRow{"AnAnswerInBetweenStartsTheCountAgain",
+                                  true,
+                                  {true, true, false, true, true},
+                                  {"http://s.com/1", "http://s.com/2", "http://t.com/1",
+                                   "http://s.com/3", "http://s.com/4", "http://s.com/5"},
+                                  false},
+                      DeadHostRow{"SwitchedOff",
+                                  false,
+                                  {true, true, true, true, true},
+                                  {"http://s.com/1", "http://s.com/2", "http://t.com/1",
+                                   "http://s.com/3", "http://s.com/4", "http://s.com/5"},
+                                  false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(RunFixture, ADeadHostIsKeptApartByItsPort) {
+    MakeRun(0);
+    for (const char* address : {"http://h.com:81/1", "http://h.com:81/2", "http://h.com:81/3",
+                                "http://h.com:82/", "http://h.com:81/4"}) {
+        run->AddRoot(address);
+    }
+    run->Start();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Serve({}, CPageReport{true}));
+    }
+    ServeUntilEnd();
+    EXPECT_EQ(Fetched().back(), "http://h.com:82/");
+    EXPECT_EQ(Fetched().size(), 4u);
+}
+
+TEST_F(RunFixture, RunWidePageCapCountsStartPagesAndLinks) {
+    site["http://s.com/"] = {{}, {"http://s.com/1", "http://s.com/2", "http://s.com/3"}};
+    CRunSettings settings{1, 0};
+    settings.iMaxPagesPerRun = 3;
+    MakeRunWith(settings);
+    run->AddRoot("http://s.com/");
+    run->AddRoot("http://t.com/");
+    run->Start();
+    ServeUntilEnd();
+    EXPECT_EQ(Fetched(),
+              (std::vector<std::string>{"http://s.com/", "http://s.com/1", "http://t.com/"}));
+}
+
+// The pending-page walk once restarted at the first root for every page: 20,000 start
+// addresses took 6 times as long as 5,000. It keeps its place now, so twice the list costs
+// about twice the time; the bound below is far above linear and far below quadratic.
+TEST_F(RunFixture, ManyStartAddressesRunInLinearTime) {
+    MakeRun(0);
+    constexpr int kRoots = 40'000;
+    for (int i = 0; i < kRoots; ++i) {
+        run->AddRoot("http://s" + std::to_string(i) + ".com/");
+    }
+    const auto start = std::chrono::steady_clock::now();
+    run->Start();
+    int pages = 0;
+    for (; run->IsRunning() && pages <= kRoots; ++pages) {
+        const FakeOwner::Fetch& fetch = owner.fetches.back();
+        ASSERT_TRUE(run->OnPageProcessed(fetch.number, fetch.address, {}, {}));
+    }
+    EXPECT_EQ(pages, kRoots);
+    EXPECT_EQ(run->ProgressPosition(), kRoots);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

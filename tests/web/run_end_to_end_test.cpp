@@ -2,6 +2,9 @@
 // 127.0.0.1 (names under .localhost resolve there without DNS).
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -65,6 +68,19 @@ class LocalWeb : public ::testing::Test {
         return outcome;
     }
 
+    // A port on 127.0.0.1 on which nothing listens.
+    static int ClosedPort() {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        ::close(listener);
+        return ntohs(address.sin_port);
+    }
+
   private:
     static std::string Page(const std::string& title, const std::vector<std::string>& links) {
         std::string page = "<html><head><title>" + title + "</title></head><body>";
@@ -103,9 +119,20 @@ class LocalWeb : public ::testing::Test {
             {"/o.html", Page("Other O", {})},
             {"/landing.html", Page("Landing", {})},
             {"/Mixed.html", Page("Mixed Case", {})},
+            {"/hop.html", Page("Hop", {"away.html", "away2.html", "d.html"})},
         };
         if (path == "/moved.html") {
             response.set_redirect("/landing.html");
+            return;
+        }
+        // Same-site links that redirect to another name (served here) and to another loopback
+        // address (where nothing listens: the address alone makes it another site).
+        if (path == "/away.html") {
+            response.set_redirect(Site("other.localhost") + "/o.html");
+            return;
+        }
+        if (path == "/away2.html") {
+            response.set_redirect("http://127.0.0.2:" + std::to_string(m_port) + "/w.html");
             return;
         }
         auto page = pages.find(path);
@@ -284,6 +311,72 @@ TEST_F(LocalWeb, AStopFlagEndsTheRunWithWhatWasHarvested) {
     EXPECT_EQ(outcome.result, ERunResult::Stopped);
     EXPECT_EQ(outcome.keywords, (StringList{"home page"}));
     EXPECT_EQ(Requests().size(), 1u);
+}
+
+TEST_F(LocalWeb, ALinkRedirectedOffTheSiteIsAFailedPageAndTheCrawlStaysHome) {
+    const std::string site = Site("site.localhost");
+    const CRunOutcome outcome =
+        RunToEnd(2, [&](CHarvestRun& run) { run.AddRoot(site + "/hop.html"); });
+    EXPECT_EQ(outcome.keywords, (StringList{"hop", "page d"}));
+    const std::string log = outcome.log;
+    EXPECT_NE(
+        log.find("Harvesting keywords from " + site + "/away.html ... redirected off the site"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(
+        log.find("Harvesting keywords from " + site + "/away2.html ... redirected off the site"),
+        std::string::npos)
+        << log;
+    for (const std::string& request : Requests()) {
+        EXPECT_TRUE(request.starts_with("site.localhost/"))
+            << "a page of another site was fetched: " << request;
+    }
+}
+
+TEST_F(LocalWeb, ATypedStartAddressMayRedirectToAnotherLoopbackHost) {
+    const CRunOutcome outcome =
+        RunToEnd(0, [&](CHarvestRun& run) { run.AddRoot(Site("site.localhost") + "/away.html"); });
+    EXPECT_EQ(outcome.keywords, (StringList{"other o"}));
+}
+
+TEST_F(LocalWeb, AStopInThePauseKeepsThePageJustHarvested) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("lze-e2e-stop-" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::remove(path);
+    CAutosaveFile file(path.string());
+    std::atomic<bool> stop{false};
+    CRunLoopOptions options;
+    options.stop = &stop;
+    options.autosave = &file;
+    // Ctrl-C arrives while the page is saved, so the run sees it in the pause that follows.
+    options.rankOf = [&stop](const std::string&) {
+        stop = true;
+        return std::string("0");
+    };
+    const CRunOutcome outcome = RunToEnd(
+        1, [&](CHarvestRun& run) { run.AddRoot(Site("site.localhost") + "/"); }, options);
+    EXPECT_EQ(outcome.result, ERunResult::Stopped);
+    EXPECT_EQ(outcome.keywords, (StringList{"home page"}));
+    EXPECT_EQ(Requests().size(), 1u);
+    std::filesystem::remove(path);
+}
+
+TEST_F(LocalWeb, ADeadHostIsGivenUpAfterThreeFailuresInARow) {
+    const std::string dead = "http://127.0.0.1:" + std::to_string(ClosedPort());
+    const CRunOutcome outcome = RunToEnd(0, [&](CHarvestRun& run) {
+        for (const char* page : {"/1", "/2", "/3", "/4", "/5"}) {
+            run.AddRoot(dead + page);
+        }
+        run.AddRoot(Site("site.localhost") + "/d.html");
+    });
+    EXPECT_EQ(outcome.keywords, (StringList{"page d"}));
+    EXPECT_EQ(outcome.log, "Harvesting keywords from " + dead + "/1 ... 0 keywords harvested\r\n" +
+                               "Harvesting keywords from " + dead +
+                               "/2 ... 0 keywords harvested\r\n" + "Harvesting keywords from " +
+                               dead + "/3 ... 0 keywords harvested\r\n" +
+                               "Skipping the remaining pages of " + dead.substr(7) +
+                               ": no answer 3 times in a row\r\n" + "Harvesting keywords from " +
+                               Site("site.localhost") + "/d.html ... 1 keywords harvested\r\n");
 }
 
 }  // namespace

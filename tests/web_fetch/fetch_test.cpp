@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -183,6 +184,33 @@ TEST_F(FetchTest, RedirectToAnotherServerIsFollowed) {
     EXPECT_EQ(result.finalUrl, other.Url("/x"));
 }
 
+TEST_F(FetchTest, ARedirectTheCallerRefusesIsNeverRequested) {
+    std::atomic<int> requests{0};
+    test::CTestServer other([&requests](test::CTestConnection& connection) {
+        if (!connection.ReadRequestHead().empty()) {
+            ++requests;
+        }
+        connection.Send(test::HttpResponse("200 OK", "Content-Type: text/html\r\n", "elsewhere"));
+    });
+    CFetchOptions options = ShortLimits();
+    std::vector<std::string> asked;
+    options.mayRedirectTo = [&asked](const std::string& url) {
+        asked.push_back(url);
+        return url.find("/hop/") != std::string::npos;  // only hops on this server
+    };
+    const CFetchResult within = Fetch("/hop/2", options);
+    EXPECT_EQ(within.body, "arrived");
+    EXPECT_EQ(asked, (std::vector<std::string>{Url("/hop/1"), Url("/hop/0")}));
+
+    const CFetchResult away =
+        Fetch("/to?where=" + httplib::detail::encode_query_param(other.Url("/x")), options);
+    EXPECT_EQ(away.body, "");
+    EXPECT_TRUE(away.Failed());
+    EXPECT_EQ(away.finalUrl, other.Url("/x"));
+    EXPECT_FALSE(away.hostUnreachable);
+    EXPECT_EQ(requests.load(), 0);
+}
+
 class RefusedRedirectTest : public FetchTest, public ::testing::WithParamInterface<const char*> {};
 
 // Page content must never lead the fetch to a local file or another protocol.
@@ -202,6 +230,56 @@ TEST_P(RefusedRedirectTest, RedirectOutsideTheWebGivesTheEmptyText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, RefusedRedirectTest, ::testing::Values("file", "ftp"));
+
+// Both ends are local here, so the refusal of public-to-local hops cannot be shown; what must
+// hold is that the user's own local address still redirects within the machine.
+TEST_F(FetchTest, ATypedLoopbackAddressMayRedirectToAnotherLoopbackAddress) {
+    httplib::Server second;
+    second.Get("/x", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("second loopback", "text/html");
+    });
+    second.set_keep_alive_max_count(1);
+    const int port = second.bind_to_any_port("127.0.0.2");
+    if (port <= 0) {
+        GTEST_SKIP() << "cannot listen on 127.0.0.2 here";
+    }
+    std::thread thread([&second] { second.listen_after_bind(); });
+    for (int i = 0; i < 500 && !second.is_running(); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    const std::string target = "http://127.0.0.2:" + std::to_string(port) + "/x";
+    const CFetchResult result = Fetch("/to?where=" + httplib::detail::encode_query_param(target));
+    second.stop();
+    thread.join();
+    EXPECT_EQ(result.body, "second loopback");
+    EXPECT_EQ(result.finalUrl, target);
+}
+
+// The run gives up a host after repeated failures of this kind only: no answer at all.
+TEST_F(FetchTest, OnlyAHostThatGivesNoAnswerIsReportedUnreachable) {
+    test::CTestServer silent([](test::CTestConnection& connection) {
+        connection.ReadRequestHead();
+        connection.Wait(10s);
+    });
+    CFetchOptions quick = ShortLimits();
+    quick.limits.totalTimeout = 500ms;
+    struct Row {
+        const char* name;
+        std::string address;
+        bool unreachable;
+    };
+    const Row rows[] = {
+        {"RefusedConnection", "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/", true},
+        {"SilentServerTimesOut", silent.Url("/"), true},
+        {"NotFound", Url("/status/404"), false},
+        {"ServerError", Url("/status/500"), false},
+        {"Page", Url("/hop/0"), false},
+    };
+    for (const Row& row : rows) {
+        std::string address = row.address;
+        EXPECT_EQ(FetchUrl(address, quick).hostUnreachable, row.unreachable) << row.name;
+    }
+}
 
 TEST_F(FetchTest, RequestCarriesUserAgentAndAsksPastCaches) {
     const CFetchResult result = Fetch("/headers");

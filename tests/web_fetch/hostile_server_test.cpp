@@ -132,8 +132,33 @@ void NulBytes(CTestConnection& connection) {
                                        std::string("<p>one\0two\0\0three", 17)));
 }
 
+std::string Gzip(std::string_view text) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// A gzip body announced longer than it is, then the close. keep: how much of it is sent.
+void GzipLengthOverstated(CTestConnection& connection, double keep) {
+    connection.ReadRequestHead();
+    const std::string body = Gzip("<title>whole page</title>");
+    const std::string sent = body.substr(0, static_cast<std::size_t>(body.size() * keep));
+    connection.Send(kHead + "Content-Encoding: gzip\r\nContent-Length: " +
+                    std::to_string(body.size() + 100) + "\r\n\r\n" + sent);
+    connection.Close();
+}
+
 // A connection reset or an early close loses the whole page: a truncated page would be
-// harvested as if it were complete.
+// harvested as if it were complete. A gzip body carries its own end, though: when that
+// arrived, the page is whole whatever the Content-Length said (browsers show it too).
 INSTANTIATE_TEST_SUITE_P(
     Servers, HostileServerTest,
     ::testing::Values(
@@ -147,7 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
         CHostileRow{"ClosedMidBody", [](CTestConnection& c) { HalfBodyThen(c, false); }, ""},
         CHostileRow{"NotHttp", NotHttp, ""},
         CHostileRow{"BodyUntilClose", BodyUntilClose, "read to the close"},
-        CHostileRow{"NulBytes", NulBytes, "<p>one"}),
+        CHostileRow{"NulBytes", NulBytes, "<p>one"},
+        CHostileRow{"GzipWholeButLengthOverstated",
+                    [](CTestConnection& c) { GzipLengthOverstated(c, 1.0); },
+                    "<title>whole page</title>"},
+        CHostileRow{"GzipCutAndLengthOverstated",
+                    [](CTestConnection& c) { GzipLengthOverstated(c, 0.5); }, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 std::string Pattern(std::size_t size) {

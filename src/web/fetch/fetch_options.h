@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ struct CFetchOptions {
     CFetchLimits limits;
     // When set, the transfer ends (with the empty text) soon after the flag turns true.
     const std::atomic<bool>* cancel = nullptr;
+    // When set, asked with the target (wire form) before each redirect is followed; false
+    // ends the fetch before that request is sent: a failed page whose finalUrl is the target.
+    std::function<bool(const std::string& url)> mayRedirectTo;
 };
 
 struct CFetchResult {
@@ -43,6 +47,9 @@ struct CFetchResult {
     long status = 0;
     // Why the body is empty, for logs; empty when the page was read.
     std::string error;
+    // The host asked for gave no answer: it could not be resolved or connected to, or it
+    // timed out (a redirect target that fails does not count against it).
+    bool hostUnreachable = false;
 
     bool Failed() const { return !error.empty(); }
 };

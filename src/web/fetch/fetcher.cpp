@@ -1,13 +1,18 @@
 #include "web/fetch/fetcher.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <mutex>
 #include <new>
 #include <string_view>
 
 #include "engine/text.h"
+#include "web/fetch/address_class.h"
 #include "web/fetch/body_collector.h"
+#include "web/fetch/body_decoder.h"
 #include "web/fetch/content_type.h"
 #include "web/fetch/wire_address.h"
 
@@ -27,11 +32,23 @@ struct CTransfer {
     CURL* curl = nullptr;
     const CFetchOptions* options = nullptr;
     CBodyCollector collector;
+    // The coding of the body is undone here (libcurl's decoding is off), to tell a compressed
+    // body that reached its end from one that was cut.
+    CBodyDecoder decoder;
+    std::string contentEncoding;  // of the response being received
+    bool badEncoding = false;
     std::size_t headerBytes = 0;
     bool headerLimitHit = false;
     bool responseChecked = false;
     bool rejected = false;
     bool cancelled = false;
+    // The address of the connection of the last request sent, and whether a redirect was
+    // refused for going from a public address to a local one.
+    std::string lastIp;
+    bool refusedLocal = false;
+    // A redirect the caller did not allow, and its target.
+    bool refusedRedirect = false;
+    std::string refusedTarget;
 
     bool CancelRequested() {
         if (options->cancel != nullptr && options->cancel->load(std::memory_order_relaxed)) {
@@ -64,17 +81,26 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     if (!transfer.responseChecked) {
         transfer.responseChecked = true;
         transfer.rejected = !WantsBody(transfer.curl);
+        if (!transfer.rejected && !transfer.decoder.Start(transfer.contentEncoding)) {
+            transfer.badEncoding = true;
+        }
     }
-    if (transfer.rejected || transfer.CancelRequested()) {
+    if (transfer.rejected || transfer.badEncoding || transfer.CancelRequested()) {
         return CURL_WRITEFUNC_ERROR;
     }
-    if (!transfer.collector.Append(std::string_view(data, bytes))) {
+    const bool goOn = transfer.decoder.Feed(
+        std::string_view(data, bytes),
+        [&](std::string_view text) { return transfer.collector.Append(text); });
+    if (!goOn) {
+        transfer.badEncoding = transfer.decoder.Corrupt();
         return CURL_WRITEFUNC_ERROR;
     }
     return bytes;
 }
 
-std::size_t OnHeader(char* /*data*/, std::size_t size, std::size_t count, void* user) {
+// Each header line of each response (redirects too): the last response's Content-Encoding
+// is the one its body carries.
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<CTransfer*>(user);
     const std::size_t bytes = size * count;
     transfer.headerBytes += bytes;
@@ -82,7 +108,71 @@ std::size_t OnHeader(char* /*data*/, std::size_t size, std::size_t count, void* 
         transfer.headerLimitHit = true;
         return 0;
     }
+    std::string_view line(data, bytes);
+    constexpr std::string_view kEncoding = "content-encoding:";
+    if (line.starts_with("HTTP/")) {
+        transfer.contentEncoding.clear();
+    } else if (line.size() > kEncoding.size() &&
+               LowerCase(line.substr(0, kEncoding.size())) == kEncoding) {
+        line.remove_prefix(kEncoding.size());
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+            line.remove_suffix(1);
+        }
+        transfer.contentEncoding.assign(line);
+    }
     return bytes;
+}
+
+// Called before every request of the transfer, the first and each redirect, once its
+// connection (new or reused) is known.
+int OnRequest(void* user, char* primaryIp, char* /*localIp*/, int /*primaryPort*/,
+              int /*localPort*/) {
+    auto& transfer = *static_cast<CTransfer*>(user);
+    const std::string_view ip = primaryIp != nullptr ? primaryIp : "";
+    if (!transfer.lastIp.empty()) {
+        // A redirect: the address it leads to is the transfer's address by now.
+        char* target = nullptr;
+        curl_easy_getinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &target);
+        const std::string url = target != nullptr ? target : "";
+        if (transfer.options->mayRedirectTo && !transfer.options->mayRedirectTo(url)) {
+            transfer.refusedRedirect = true;
+            transfer.refusedTarget = url;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        if (!RedirectHopAllowed(transfer.lastIp, ip)) {
+            transfer.refusedLocal = true;
+            return CURL_PREREQFUNC_ABORT;
+        }
+    }
+    transfer.lastIp.assign(ip);
+    return CURL_PREREQFUNC_OK;
+}
+
+// A redirect that would take a public page to a local address gets no connection at all (the
+// check before the request covers a connection kept from an earlier fetch).
+curl_socket_t OnOpenSocket(void* user, curlsocktype purpose, curl_sockaddr* address) {
+    auto& transfer = *static_cast<CTransfer*>(user);
+    if (purpose == CURLSOCKTYPE_IPCXN && !transfer.lastIp.empty()) {
+        char text[INET6_ADDRSTRLEN] = {};
+        const void* raw = nullptr;
+        if (address->family == AF_INET) {
+            raw = &reinterpret_cast<const sockaddr_in*>(&address->addr)->sin_addr;
+        } else if (address->family == AF_INET6) {
+            raw = &reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_addr;
+        }
+        if (raw != nullptr && inet_ntop(address->family, raw, text, sizeof text) != nullptr &&
+            !RedirectHopAllowed(transfer.lastIp, text)) {
+            transfer.refusedLocal = true;
+            return CURL_SOCKET_BAD;
+        }
+    }
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+// No answer from the host at all, as opposed to an answer that was wrong.
+bool IsUnreachable(CURLcode code) {
+    return code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT ||
+           code == CURLE_OPERATION_TIMEDOUT;
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -97,6 +187,8 @@ void SetOptions(CURL* curl, const std::string& wireAddress, const CFetchOptions&
     curl_easy_setopt(curl, CURLOPT_USERAGENT, options.userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    // The codings asked for are undone by the body callback (see CTransfer::decoder).
+    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     // Web pages only: a redirect must not reach a local file or another protocol.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -117,6 +209,10 @@ void SetOptions(CURL* curl, const std::string& wireAddress, const CFetchOptions&
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &OnRequest);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &OnOpenSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
 }
 
 std::string FailureText(CURLcode code, const char* errorText, const std::string& address) {
@@ -181,12 +277,26 @@ CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options)
     curl_easy_reset(curl);
 
     const bool stoppedAtCap = code == CURLE_WRITE_ERROR && transfer.collector.CapReached();
+    // A compressed body that reached its own end is whole, even if the server announced
+    // more bytes and closed the connection early.
+    const bool wholeThoughShort =
+        code == CURLE_PARTIAL_FILE && transfer.decoder.Encoded() && transfer.decoder.Ended();
     if (transfer.cancelled) {
         result.error = "Cancelled";
+    } else if (transfer.refusedRedirect) {
+        result.error =
+            "Can't load " + address + ": redirect to " + transfer.refusedTarget + " not followed";
+        result.finalUrl = transfer.refusedTarget;
+    } else if (transfer.refusedLocal) {
+        result.error = "Can't load " + address + ": redirect to a local address refused";
     } else if (transfer.headerLimitHit) {
         result.error = "Can't load " + address + ": response headers too long";
-    } else if (code != CURLE_OK && !stoppedAtCap && !transfer.rejected) {
+    } else if (transfer.badEncoding) {
+        result.error = "Can't load " + address + ": bad or unknown content encoding '" +
+                       transfer.contentEncoding + "'";
+    } else if (code != CURLE_OK && !stoppedAtCap && !wholeThoughShort && !transfer.rejected) {
         result.error = FailureText(code, errorText, address);
+        result.hostUnreachable = IsUnreachable(code) && redirects == 0;
     } else if (result.status == kNotFound) {
         result.error = "Error 404 on " + address;
     } else if (!IsPageContentType(result.contentType)) {

@@ -1,0 +1,24 @@
+// Text at the edges of `lze`: what it prints must be valid UTF-8 and must not steer the
+// terminal, and addresses typed in UTF-8 must reach the engine as typed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lze::cli {
+
+// Bytes as UTF-8: every ill-formed sequence (a stray byte, an overlong form, a surrogate, a
+// code point past U+10FFFF, a cut sequence) becomes U+FFFD; valid text is unchanged.
+std::string ValidUtf8(std::string_view bytes);
+
+// Text for a terminal: valid UTF-8 (as above) in which every control character (C0 except
+// tab, DEL, and C1) is shown as U+FFFD, so a page cannot clear the screen or retitle the
+// window. keepLineEnds keeps LF and the CR of a CR LF (the run log's line ends).
+std::string TerminalText(std::string_view bytes, bool keepLineEnds = false);
+
+// An address typed in UTF-8 as the engine holds addresses (Windows-1251): characters the
+// code page holds are converted, every other non-ASCII character and every invalid byte is
+// percent-encoded (as UTF-8), so nothing is transliterated or lost.
+std::string AddressToEngineText(std::string_view utf8);
+
+}  // namespace lze::cli

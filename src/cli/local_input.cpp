@@ -1,0 +1,191 @@
+#include "cli/local_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/cli_text.h"
+
+namespace lze::cli {
+
+namespace {
+
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+std::string Shown(const std::string& name) {
+    return name == "-" ? std::string("standard input") : TerminalText(name);
+}
+
+// An open input; standard input is borrowed, a file is closed at the end.
+class CInput {
+  public:
+    explicit CInput(const std::string& name) : m_name(name) {
+        if (name == "-") {
+            m_fd = STDIN_FILENO;
+        } else {
+            do {
+                m_fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+            } while (m_fd < 0 && errno == EINTR);
+            if (m_fd < 0) {
+                throw CInputError("cannot read " + Shown(name) + ": " + std::strerror(errno));
+            }
+            m_bOwned = true;
+        }
+        struct stat info {};
+        if (::fstat(m_fd, &info) == 0) {
+            if (S_ISDIR(info.st_mode)) {
+                Close();
+                throw CInputError(Shown(name) + " is a folder, not a file");
+            }
+            if (S_ISREG(info.st_mode) && info.st_size > 0) {
+                m_nSizeHint = static_cast<std::uint64_t>(info.st_size);
+            }
+        }
+    }
+    ~CInput() { Close(); }
+    CInput(const CInput&) = delete;
+    CInput& operator=(const CInput&) = delete;
+
+    // The next piece; empty at the end of the input.
+    std::string_view Read(std::vector<char>& buffer) {
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer.data(), buffer.size());
+            if (n >= 0) {
+                return {buffer.data(), static_cast<std::size_t>(n)};
+            }
+            if (errno != EINTR) {
+                throw CInputError("cannot read " + Shown(m_name) + ": " + std::strerror(errno));
+            }
+        }
+    }
+
+    std::uint64_t SizeHint() const { return m_nSizeHint; }
+
+    [[noreturn]] void TooLarge(std::uint64_t maxBytes) const {
+        throw CInputError(Shown(m_name) + " is larger than " + std::to_string(maxBytes) +
+                          " bytes (--max-page-size; 0 takes any size)");
+    }
+
+  private:
+    void Close() {
+        if (m_bOwned && m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = -1;
+    }
+
+    std::string m_name;
+    int m_fd = -1;
+    bool m_bOwned = false;
+    std::uint64_t m_nSizeHint = 0;
+};
+
+// Feeds the input piece by piece up to its first NUL byte; stops early when feed says so.
+template <typename Feed>
+void ReadPieces(CInput& input, std::uint64_t maxBytes, Feed feed) {
+    std::vector<char> buffer(kPieceBytes);
+    std::uint64_t total = 0;
+    for (;;) {
+        std::string_view piece = input.Read(buffer);
+        if (piece.empty()) {
+            return;
+        }
+        const std::size_t nul = piece.find('\0');
+        const bool ends = nul != std::string_view::npos;
+        if (ends) {
+            piece = piece.substr(0, nul);
+        }
+        total += piece.size();
+        if (maxBytes != 0 && total > maxBytes) {
+            input.TooLarge(maxBytes);
+        }
+        feed(piece);
+        if (ends) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::uint64_t ParseByteSize(const std::string& option, const std::string& text) {
+    std::uint64_t value = 0;
+    std::size_t i = 0;
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max() / 1024 / 1024 / 1024;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        if (value > kMax) {
+            break;
+        }
+    }
+    std::uint64_t unit = 1;
+    if (i + 1 == text.size()) {
+        switch (text[i]) {
+            case 'K':
+            case 'k':
+                unit = 1024;
+                ++i;
+                break;
+            case 'M':
+            case 'm':
+                unit = 1024 * 1024;
+                ++i;
+                break;
+            case 'G':
+            case 'g':
+                unit = 1024 * 1024 * 1024;
+                ++i;
+                break;
+            default:
+                break;
+        }
+    }
+    if (text.empty() || i != text.size() || value > kMax || !(text[0] >= '0' && text[0] <= '9')) {
+        throw CUsageError(option + " takes a size in bytes (with K, M or G), 0 for none, not '" +
+                          text + "'");
+    }
+    return value * unit;
+}
+
+std::string ReadLocalPage(const std::string& name, std::uint64_t maxBytes) {
+    CInput input(name);
+    std::string text;
+    // A regular file's size is known: one allocation instead of a growing buffer.
+    const std::uint64_t hint =
+        maxBytes != 0 ? std::min(input.SizeHint(), maxBytes) : input.SizeHint();
+    text.reserve(static_cast<std::size_t>(hint));
+    ReadPieces(input, maxBytes, [&text](std::string_view piece) { text.append(piece); });
+    return text;
+}
+
+void ReadLocalLines(const std::string& name, std::uint64_t maxBytes,
+                    const std::function<void(std::string_view line)>& onLine) {
+    CInput input(name);
+    std::string line;
+    const auto emit = [&line, &onLine] {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        onLine(line);
+        line.clear();
+    };
+    ReadPieces(input, maxBytes, [&](std::string_view piece) {
+        for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos;) {
+            line.append(piece.substr(0, end));
+            emit();
+            piece.remove_prefix(end + 1);
+        }
+        line.append(piece);
+    });
+    if (!line.empty()) {
+        emit();
+    }
+}
+
+}  // namespace lze::cli

@@ -1,0 +1,87 @@
+// Text at the edges of lze: valid UTF-8 out, nothing that steers a terminal, addresses as typed.
+#include <gtest/gtest.h>
+
+#include "cli/cli_text.h"
+
+namespace lze::cli {
+namespace {
+
+const std::string kFffd = "\xEF\xBF\xBD";
+
+struct TextRow {
+    const char* name;
+    std::string in;
+    std::string out;
+};
+
+class ValidUtf8Test : public ::testing::TestWithParam<TextRow> {};
+
+TEST_P(ValidUtf8Test, ReplacesEachIllFormedByte) {
+    EXPECT_EQ(ValidUtf8(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ValidUtf8Test,
+    ::testing::Values(
+        TextRow{"AsciiKept", "abc", "abc"},
+        TextRow{"CyrillicKept", "\xD0\xBA\xD0\xBE\xD1\x82", "\xD0\xBA\xD0\xBE\xD1\x82"},
+        TextRow{"FourByteKept", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        TextRow{"StrayByte",
+                "a\xFF"
+                "b",
+                "a" + kFffd + "b"},
+        TextRow{"Windows1251Byte", "\xEA\xEE\xF2", kFffd + kFffd + kFffd},
+        TextRow{"Overlong", "\xC0\xAF", kFffd + kFffd},
+        TextRow{"Surrogate", "\xED\xA0\x80", kFffd + kFffd + kFffd},
+        TextRow{"PastTheLastCodePoint", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
+        TextRow{"CutAtTheEnd", "a\xD0", "a" + kFffd}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+class TerminalTextTest : public ::testing::TestWithParam<TextRow> {};
+
+TEST_P(TerminalTextTest, ShowsControlCharactersAsReplacement) {
+    EXPECT_EQ(TerminalText(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TerminalTextTest,
+    ::testing::Values(TextRow{"Escape", "a\x1b[2Jb", "a" + kFffd + "[2Jb"},
+                      TextRow{"TitleSequence", "\x1b]0;x\x07", kFffd + "]0;x" + kFffd},
+                      TextRow{"TabKept", "a\tb", "a\tb"},
+                      TextRow{"LineEndsReplacedInOneLine", "a\r\nb", "a" + kFffd + kFffd + "b"},
+                      TextRow{"Delete", "a\x7f", "a" + kFffd},
+                      TextRow{"C1Csi",
+                              "a\xC2\x9B"
+                              "b",
+                              "a" + kFffd + "b"},
+                      TextRow{"NoBreakSpaceKept",
+                              "a\xC2\xA0"
+                              "b",
+                              "a\xC2\xA0"
+                              "b"},
+                      TextRow{"InvalidUtf8", "\x9b", kFffd}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(TerminalTextLog, KeepsTheLineEndsOfTheLogOnly) {
+    EXPECT_EQ(TerminalText("a ...\x1b 1\r\nb\rc\n", true),
+              "a ..." + kFffd + " 1\r\nb" + kFffd + "c\n");
+}
+
+class AddressTest : public ::testing::TestWithParam<TextRow> {};
+
+TEST_P(AddressTest, KeepsTheAddressAsTyped) {
+    EXPECT_EQ(AddressToEngineText(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AddressTest,
+    ::testing::Values(TextRow{"Ascii", "http://h/a?b=c", "http://h/a?b=c"},
+                      TextRow{"CyrillicToTheCodePage", "http://h/\xD0\xBF/", "http://h/\xEF/"},
+                      TextRow{"LettersTheCodePageLacksAreEncoded", "http://h/\xE6\x97\xA5/",
+                              "http://h/%E6%97%A5/"},
+                      TextRow{"NotTransliterated", "http://h/caf\xC3\xA9", "http://h/caf%C3%A9"},
+                      TextRow{"InvalidBytesAreEncoded", "http://h/\xFF/", "http://h/%FF/"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace lze::cli
