@@ -14,16 +14,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lze harvest [--url ADDRESS] [--links] [--profile FILE] [--data-dir DIR]\n"
-    "                   [--set KEY=VALUE]... [--format text|json] [FILE|-]...\n";
+    "                   [--set KEY=VALUE]... [--format text|json] [FILE|-]...\n"
+    "       lze harvest --warc FILE|- [--warc FILE]... [--links] [--format json|text] ...\n";
 
 using Command = std::function<int(const std::vector<std::string>&)>;
 
 const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
-        {"harvest", lze::cli::RunHarvestCommand},
-        {"pages", lze::cli::RunPagesCommand},
-        {"crawl", lze::cli::RunCrawlCommand},
-        {"search", lze::cli::RunSearchCommand},
+        {"harvest", lze::cli::RunHarvestCommand},   {"pages", lze::cli::RunPagesCommand},
+        {"crawl", lze::cli::RunCrawlCommand},       {"search", lze::cli::RunSearchCommand},
         {"pagerank", lze::cli::RunPageRankCommand},
     };
     return commands;
