@@ -21,8 +21,10 @@ using Command = std::function<int(const std::vector<std::string>&)>;
 
 const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
-        {"harvest", lze::cli::RunHarvestCommand},   {"pages", lze::cli::RunPagesCommand},
-        {"crawl", lze::cli::RunCrawlCommand},       {"search", lze::cli::RunSearchCommand},
+        {"harvest", lze::cli::RunHarvestCommand},
+        {"pages", lze::cli::RunPagesCommand},
+        {"crawl", lze::cli::RunCrawlCommand},
+        {"search", lze::cli::RunSearchCommand},
         {"pagerank", lze::cli::RunPageRankCommand},
     };
     return commands;
