@@ -326,6 +326,11 @@ std::vector<std::string> CWarcReader::TakeErrors() {
 
 bool CWarcReader::NextRecord(CWarcRecordHeader& header) {
     FinishBlock();
+    // After a block of the wrong length the stream is somewhere inside a record: the error
+    // is reported already, the bytes up to the next record need no second one.
+    if (std::exchange(m_bLost, false) && !Resynchronise()) {
+        return false;
+    }
     for (;;) {
         // Blank lines between records are allowed.
         int c = m_stream.Peek();
@@ -447,6 +452,7 @@ void CWarcReader::FinishBlock() {
         if (m_stream.Peek() != static_cast<unsigned char>(expected)) {
             Report("the block of Content-Length " + std::to_string(m_nBlockLength) +
                    " is not followed by CR LF CR LF (a wrong length?)");
+            m_bLost = true;
             return;
         }
         char taken;

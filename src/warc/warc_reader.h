@@ -134,6 +134,7 @@ class CWarcReader {
     std::uint64_t m_nBlockLeft = 0;
     bool m_bInRecord = false;
     bool m_bTruncated = false;
+    bool m_bLost = false;
     std::vector<std::string> m_errors;
 };
 
