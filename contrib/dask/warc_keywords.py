@@ -18,8 +18,10 @@ import collections
 import csv
 import json
 import os
+import socket
 import subprocess
 import sys
+import tempfile
 
 # Counts summed per reduce task: few enough that one task stays small, many enough that the
 # tree is shallow.
@@ -31,15 +33,23 @@ def harvest_archive(path, lze, lze_args):
     command = [lze, "harvest", "--warc", path, "--format", "json"] + list(lze_args)
     counts = collections.Counter()
     pages = 0
-    with subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          encoding="utf-8", errors="replace") as process:
-        # Line by line: an archive of millions of pages never sits whole in memory.
-        for line in process.stdout:
-            page = json.loads(line)
-            pages += 1
-            counts.update(set(page["keywords"]))
-        stderr = process.stderr.read()
-        code = process.wait()
+    try:
+        # stderr to a file, not a pipe: lze writes a line per bad record there, and a full pipe
+        # nobody reads would stall it.
+        with tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace") as errors, \
+                subprocess.Popen(command, stdout=subprocess.PIPE, stderr=errors,
+                                 encoding="utf-8", errors="replace") as process:
+            # Line by line: an archive of millions of pages never sits whole in memory.
+            for line in process.stdout:
+                page = json.loads(line)
+                pages += 1
+                counts.update(set(page["keywords"]))
+            code = process.wait()
+            errors.seek(0)
+            stderr = errors.read()
+    except OSError as error:  # no lze on this worker
+        return {"pages": 0, "counts": collections.Counter(), "files": 1,
+                "failures": [f"{path}: cannot run {lze} on {socket.gethostname()}: {error}"]}
     failures = [] if code == 0 else [f"{path}: lze exit {code}: {stderr.strip()[-2000:]}"]
     return {"pages": pages, "counts": counts, "failures": failures, "files": 1}
 
@@ -96,6 +106,8 @@ def parse_args(argv):
             paths += [line.strip() for line in listing if line.strip()]
     if not paths:
         parser.error("no WARC files given")
+    # Workers run elsewhere, in another folder: a path that exists here is passed whole.
+    paths = [os.path.abspath(path) if os.path.exists(path) else path for path in paths]
     lze_args = []
     for setting in args.set:
         lze_args += ["--set", setting]
