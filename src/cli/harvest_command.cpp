@@ -7,6 +7,7 @@
 #include "cli/json_records.h"
 #include "cli/local_input.h"
 #include "cli/run_settings.h"
+#include "cli/warc_command.h"
 #include "engine/charset.h"
 #include "results/page_harvest.h"
 
@@ -68,6 +69,9 @@ void PrintJsonList(const char* key, const StringList& items) {
 }  // namespace
 
 int RunHarvestCommand(const std::vector<std::string>& args) {
+    if (IsWarcHarvest(args)) {
+        return RunWarcHarvest(args);
+    }
     const CHarvestOptions options = ParseHarvestOptions(args);
     const std::unique_ptr<CRunEnvironment> environment = LoadRunEnvironment(options.common);
     const CHarvestSettings& settings = environment->record;

@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: lze harvest [--url ADDRESS] [--links] [--max-page-size BYTES] [--profile FILE]\n"
     "                   [--data-dir DIR] [--set KEY=VALUE]... [--format text|json]\n"
-    "                   [FILE|-]...\n";
+    "                   [FILE|-]...\n"
+    "       lze harvest --warc FILE|- [--warc FILE]... [--links] [--format json|text] ...\n";
 
 using Command = std::function<int(const std::vector<std::string>&)>;
 

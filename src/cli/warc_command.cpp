@@ -1,0 +1,158 @@
+#include "cli/warc_command.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <set>
+
+#include "cli/cli_options.h"
+#include "cli/json_records.h"
+#include "cli/run_settings.h"
+#include "engine/charset.h"
+#include "results/page_harvest.h"
+#include "warc/warc_pages.h"
+#include "web/fetch/body_collector.h"
+
+namespace lze::cli {
+
+namespace {
+
+struct CWarcOptions {
+    CCommonOptions common;
+    bool links = false;
+    std::vector<std::string> archives;
+};
+
+CWarcOptions ParseWarcOptions(const std::vector<std::string>& args) {
+    CWarcOptions options;
+    // JSON Lines unless text is asked for: a stream of pages feeds other tools.
+    options.common.format = EOutputFormat::Json;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (ParseCommonOption(args, i, options.common)) {
+            continue;
+        }
+        if (arg == "--warc") {
+            options.archives.push_back(TakeValue(args, i));
+        } else if (arg == "--links") {
+            options.links = true;
+        } else if (arg == "--url") {
+            throw CUsageError("--warc takes each page's address from its record, not --url");
+        } else {
+            throw CUsageError("--warc harvests archives only, not '" + arg + "'");
+        }
+    }
+    return options;
+}
+
+std::string JsonList(const StringList& items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += (i ? "," : "") + JsonString(Windows1251ToUtf8(items[i]));
+    }
+    return out + "]";
+}
+
+std::string PageLine(const CPageHarvest& harvest, const std::string& url, bool links) {
+    std::string line =
+        "{\"url\":" + JsonString(url) + ",\"keywords\":" + JsonList(harvest.m_pageKeywords);
+    if (links) {
+        line += ",\"links\":" + JsonList(harvest.m_resultUrls);
+    }
+    line += JsonRecordsMember(harvest);
+    line += "}\n";
+    return line;
+}
+
+std::string SkippedText(const std::map<std::string, std::uint64_t>& skipped) {
+    std::string text;
+    for (const auto& [why, count] : skipped) {
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + why;
+    }
+    return text.empty() ? "none" : text;
+}
+
+// Harvests one archive; returns false when it cannot be opened.
+bool HarvestArchive(const std::string& name, const CWarcOptions& options,
+                    const CHarvestSettings& settings, std::set<std::string>& merged) {
+    std::ifstream file;
+    if (name != "-") {
+        file.open(name, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "lze: cannot read %s\n", name.c_str());
+            return false;
+        }
+    }
+    std::istream& in = name == "-" ? std::cin : file;
+    // Bodies past the fetch's read cap are cut there, as a fetch of the page would cut them.
+    CWarcPageReader reader(in, kMaxPageBytes);
+    CWarcPage page;
+    auto printErrors = [&] {
+        for (const std::string& error : reader.TakeErrors()) {
+            std::fprintf(stderr, "lze: %s: %s\n", name.c_str(), error.c_str());
+        }
+    };
+    while (reader.Next(page)) {
+        printErrors();
+        CPageHarvest harvest;
+        harvest.OnPageLoaded(CPageDelivery{page.url, std::move(page.body), false, false}, settings);
+        if (options.common.format == EOutputFormat::Json) {
+            const std::string line = PageLine(harvest, page.url, options.links);
+            std::fwrite(line.data(), 1, line.size(), stdout);
+        } else {
+            const StringList& items = options.links ? harvest.m_resultUrls : harvest.m_pageKeywords;
+            merged.insert(items.begin(), items.end());
+        }
+    }
+    printErrors();
+    std::fprintf(stderr, "lze: %s: %llu pages, %.1f MB; skipped: %s; %llu errors\n", name.c_str(),
+                 static_cast<unsigned long long>(reader.Pages()),
+                 static_cast<double>(reader.BytesRead()) / 1e6,
+                 SkippedText(reader.Skipped()).c_str(),
+                 static_cast<unsigned long long>(reader.Errors()));
+    return true;
+}
+
+}  // namespace
+
+bool IsWarcHarvest(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--warc") {
+            return true;
+        }
+        // The value of an option that takes one is never an option itself.
+        if (args[i] == "--url" || args[i] == "--profile" || args[i] == "--data-dir" ||
+            args[i] == "--set" || args[i] == "--format") {
+            ++i;
+        }
+    }
+    return false;
+}
+
+int RunWarcHarvest(const std::vector<std::string>& args) {
+    const CWarcOptions options = ParseWarcOptions(args);
+    const std::unique_ptr<CRunEnvironment> environment = LoadRunEnvironment(options.common);
+    const CHarvestSettings& settings = environment->record;
+    std::ios::sync_with_stdio(false);
+    std::set<std::string> merged;
+    int exitCode = 0;
+    for (const std::string& name : options.archives) {
+        if (!HarvestArchive(name, options, settings, merged)) {
+            exitCode = 1;
+        }
+    }
+    if (options.common.format == EOutputFormat::Text) {
+        // As a run ends: the keywords of all pages, sorted, each once.
+        StringList all(merged.begin(), merged.end());
+        merged.clear();
+        CFileParser::SortAlphabetically(all);
+        CFileParser::MergeDuplicates(all, nullptr);
+        for (const std::string& item : all) {
+            PrintLine(item);
+        }
+    }
+    std::fflush(stdout);
+    return exitCode;
+}
+
+}  // namespace lze::cli

@@ -1,0 +1,17 @@
+// `lze harvest --warc FILE|-`: the web pages stored in web archives, harvested in a stream.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lze::cli {
+
+// True when the harvest arguments name a web archive (--warc).
+bool IsWarcHarvest(const std::vector<std::string>& args);
+
+// Harvests every page of the archives as `lze harvest --url TARGET-URI` harvests the same
+// bytes. Prints JSON Lines, one object per page (--format json, the default), or with
+// --format text the keywords (--links: the links) of all pages, sorted, each once.
+int RunWarcHarvest(const std::vector<std::string>& args);
+
+}  // namespace lze::cli
