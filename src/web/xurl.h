@@ -18,11 +18,10 @@ class CXUrl {
   public:
     CXUrl(std::string url, std::int32_t level) : m_strUrl(std::move(url)), m_nLevel(level) {}
     // Deletes the whole subtree, without recursion.
-    virtual ~CXUrl();
+    ~CXUrl();
     CXUrl(const CXUrl&) = delete;
     CXUrl& operator=(const CXUrl&) = delete;
 
-    std::string GetUrl() const { return m_strUrl; }
     const std::string& Url() const { return m_strUrl; }
     void SetUrl(std::string url) { m_strUrl = std::move(url); }
     void SetVisited(bool visited) { m_bVisited = visited ? 1 : 0; }
