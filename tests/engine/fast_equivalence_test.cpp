@@ -76,13 +76,16 @@ TEST_P(SortByFrequencyEquivalence, MatchesTheExchangeLoop) {
         ASSERT_EQ(fastPhrases, expectedPhrases) << "round " << round;
         ASSERT_EQ(fastCounts, expectedCounts) << "round " << round;
 
-        // A prefix of the passes gives the same first entries.
+        // A prefix of the passes gives the same first entries, by value classes and on the
+        // max tree alike.
         const auto limit = static_cast<std::size_t>(RandomInt(rng, 0, n));
-        const std::vector<std::size_t> prefix = ExchangeSortByFrequency(counts, limit);
-        ASSERT_EQ(prefix.size(), limit);
-        for (std::size_t k = 0; k < limit; ++k) {
-            ASSERT_EQ(counts[prefix[k]], expectedCounts[k]) << "round " << round;
-            ASSERT_EQ(phrases[prefix[k]], expectedPhrases[k]) << "round " << round;
+        for (const auto& prefix : {ExchangeSortByFrequency(counts, limit),
+                                   ExchangeSortByFrequencyOnTree(counts, limit)}) {
+            ASSERT_EQ(prefix.size(), limit);
+            for (std::size_t k = 0; k < limit; ++k) {
+                ASSERT_EQ(counts[prefix[k]], expectedCounts[k]) << "round " << round;
+                ASSERT_EQ(phrases[prefix[k]], expectedPhrases[k]) << "round " << round;
+            }
         }
     }
 }
@@ -104,6 +107,38 @@ TEST(SortByFrequencyEquivalence, ListsOfUnequalLengthSortOnlyTheCommonPart) {
     CFileParser::SortByFrequency(phrases, counts);
     EXPECT_EQ(phrases, expectedPhrases);
     EXPECT_EQ(counts, expectedCounts);
+}
+
+TEST(SortByFrequencyEquivalence, WideValueRangesAndCostlyClassesTakeTheirOwnPaths) {
+    // Values far apart (no counting sort), and many two-entry classes in rising order, whose
+    // class walk costs more than the tree.
+    std::mt19937 rng(77);
+    std::vector<std::vector<std::int32_t>> cases;
+    std::vector<std::int32_t> wide;
+    for (int i = 0; i < 500; ++i) {
+        wide.push_back(RandomInt(rng, 0, 3) * 1000000000 - 1500000000 + RandomInt(rng, 0, 2));
+    }
+    cases.push_back(wide);
+    std::vector<std::int32_t> pairs;
+    for (int i = 0; i < 1500; ++i) {
+        pairs.push_back(i / 2);
+    }
+    std::shuffle(pairs.begin() + 1000, pairs.end(), rng);
+    cases.push_back(pairs);
+    for (const std::vector<std::int32_t>& counts : cases) {
+        StringList phrases;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            phrases.push_back("p" + std::to_string(i));
+        }
+        StringList expected = phrases;
+        std::vector<std::int32_t> expectedCounts = counts;
+        literal::SortByFrequency(expected, expectedCounts);
+        const std::vector<std::size_t> order = ExchangeSortByFrequency(counts, counts.size());
+        ASSERT_EQ(order.size(), counts.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            ASSERT_EQ(phrases[order[k]], expected[k]) << "position " << k;
+        }
+    }
 }
 
 TEST(SortByFrequencyEquivalence, AscendingCountsRotateEveryPass) {
