@@ -34,6 +34,8 @@ std::string TakeValue(const std::vector<std::string>& args, std::size_t& i);
 
 // Windows-1251 text to UTF-8 written on one line of stdout (LF ends it).
 void PrintLine(const std::string& cp1251);
+// The same for every line of a list, written in large blocks.
+void PrintLines(const std::vector<std::string>& cp1251Lines);
 
 std::string JsonString(const std::string& utf8);
 

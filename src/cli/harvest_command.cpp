@@ -99,7 +99,10 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
         }
         CPageHarvest harvest;
         const std::string address = options.url ? *options.url : DefaultAddress(name);
-        harvest.OnPageLoaded(CPageDelivery{address, std::move(bytes), false, false}, settings);
+        // Links cost a tag scan and a join per anchor: collected only when they are printed.
+        CPageDelivery delivery{address, std::move(bytes), false, false};
+        delivery.collectLinks = options.links || options.common.format == EOutputFormat::Json;
+        harvest.OnPageLoaded(delivery, settings);
         if (options.common.format == EOutputFormat::Json) {
             std::printf("{\"url\":%s,", JsonString(address).c_str());
             PrintJsonList("keywords", harvest.m_pageKeywords);
@@ -108,10 +111,7 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
             std::fputs(JsonRecordsMember(harvest).c_str(), stdout);
             std::printf("}\n");
         } else {
-            for (const std::string& line :
-                 options.links ? harvest.m_resultUrls : harvest.m_pageKeywords) {
-                PrintLine(line);
-            }
+            PrintLines(options.links ? harvest.m_resultUrls : harvest.m_pageKeywords);
         }
     }
     return 0;

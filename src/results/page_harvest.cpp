@@ -8,19 +8,19 @@ namespace lze {
 void CPageHarvest::OnPageLoaded(const CPageDelivery& delivery, const CHarvestSettings& settings) {
     const std::string_view raw = CutAtNul(delivery.page);
     if (delivery.isWindows1251) {
-        ProcessPage(delivery.url, std::string(raw), settings);
+        ProcessPage(delivery.url, std::string(raw), settings, delivery.collectLinks);
     } else {
-        ProcessPage(delivery.url, PageToWindows1251(raw), settings);
+        ProcessPage(delivery.url, PageToWindows1251(raw), settings, delivery.collectLinks);
     }
 }
 
 void CPageHarvest::ProcessPage(const std::string& url, const std::string& page,
-                               const CHarvestSettings& settings) {
-    HarvestPage(url, page, settings);
+                               const CHarvestSettings& settings, bool collectLinks) {
+    HarvestPage(url, page, settings, collectLinks);
 }
 
 void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
-                               const CHarvestSettings& s) {
+                               const CHarvestSettings& s, bool collectLinks) {
     m_strPageUrl = url;
     m_pageKeywords.clear();
 
@@ -58,15 +58,21 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
             [&](StringList& out) { CFileParser::ExtractTitleAttributes(lowerPage, out); });
     }
 
+    // Nothing after the body step changes the keywords, so the duplicates go with it, where
+    // the body phrases need not be compared as strings.
     if (s.bShouldExtractKeywordsFromHTML) {
-        CFileParser::ExtractBodyKeywords(lowerPage, m_pageKeywords, s);
+        CFileParser::ExtractBodyKeywordsUnique(lowerPage, m_pageKeywords, s);
+    } else {
+        CFileParser::RemoveDuplicates(m_pageKeywords);
     }
 
-    CFileParser::ExtractLinks(page, CFileParser::GetHostName(url), url, m_resultUrls);
+    if (collectLinks) {
+        CFileParser::ExtractLinks(page, CFileParser::GetHostName(url), url, m_resultUrls);
+    } else {
+        m_resultUrls.clear();
+    }
 
     HarvestSearchResults(url, page);
-
-    CFileParser::RemoveDuplicates(m_pageKeywords);
 }
 
 void CPageHarvest::HarvestSearchResults(const std::string& url, const std::string& page) {

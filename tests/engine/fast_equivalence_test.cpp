@@ -375,7 +375,7 @@ CHarvestSettings RandomSettings(std::mt19937& rng) {
 
 TEST(BodyKeywordsEquivalence, MatchesTheLiteralPipeline) {
     std::mt19937 rng(31337);
-    for (int round = 0; round < kRounds * 2; ++round) {
+    for (int round = 0; round < kRounds * 4; ++round) {
         const CHarvestSettings s = RandomSettings(rng);
         std::string page = RandomInt(rng, 0, 1) ? "<html><BODY class=x>" : "";
         const int pieces = RandomInt(rng, 0, 60);
@@ -383,17 +383,33 @@ TEST(BodyKeywordsEquivalence, MatchesTheLiteralPipeline) {
             page += RandomInt(rng, 0, 8) == 0 ? RandomMarkup(rng, 2) : RandomWord(rng, kVocabulary);
             page += RandomInt(rng, 0, 5) == 0 ? ", " : " ";
         }
+        // Tag phrases of one to four words, repeated at times, so that body phrases of every
+        // length meet their equals among them.
         StringList tagPhrases;
-        for (int i = RandomInt(rng, 0, 3); i > 0; --i) {
-            tagPhrases.push_back(RandomWord(rng, kVocabulary));
+        for (int i = RandomInt(rng, 0, 5); i > 0; --i) {
+            std::string phrase = RandomWord(rng, kVocabulary);
+            for (int k = RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 1, 3) : 0; k > 0; --k) {
+                phrase += " " + RandomWord(rng, kVocabulary);
+            }
+            tagPhrases.push_back(phrase);
+            if (RandomInt(rng, 0, 4) == 0) {
+                tagPhrases.push_back(phrase);
+            }
         }
+        const StringList expected = LiteralBodyKeywords(page, tagPhrases, s);
         StringList fast = tagPhrases;
         CFileParser::ExtractBodyKeywords(page, fast, s);
-        ASSERT_EQ(fast, LiteralBodyKeywords(page, tagPhrases, s))
-            << "round " << round << " page '" << page << "'";
+        ASSERT_EQ(fast, expected) << "round " << round << " page '" << page << "'";
         StringList lowered = tagPhrases;
         CFileParser::ExtractBodyKeywords(CLowerCasedPage{LowerCase(page)}, lowered, s);
         ASSERT_EQ(lowered, fast) << "round " << round;
+
+        // As the page harvest runs it: the duplicate removal folded into the body step.
+        StringList expectedUnique = expected;
+        literal::RemoveDuplicates(expectedUnique);
+        StringList unique = tagPhrases;
+        CFileParser::ExtractBodyKeywordsUnique(CLowerCasedPage{LowerCase(page)}, unique, s);
+        ASSERT_EQ(unique, expectedUnique) << "round " << round << " page '" << page << "'";
     }
 }
 
