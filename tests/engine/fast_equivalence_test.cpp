@@ -220,7 +220,17 @@ struct CStopListShape {
     const char* name;
     StringList fixed;  // always in the list, before the random ones
     bool withRandom;
+    int maxWords = 1;  // random entries of up to this many words, at times two spaces apart
 };
+
+std::string RandomEntry(std::mt19937& rng, int maxWords) {
+    std::string entry = RandomWord(rng, kVocabulary);
+    for (int k = RandomInt(rng, 1, maxWords); k > 1; --k) {
+        entry += RandomInt(rng, 0, 5) == 0 ? "  " : " ";
+        entry += RandomWord(rng, kVocabulary);
+    }
+    return entry;
+}
 
 class RemoveStopWordsEquivalence : public testing::TestWithParam<CStopListShape> {};
 
@@ -232,7 +242,7 @@ TEST_P(RemoveStopWordsEquivalence, MatchesOnePassPerStopWord) {
         if (shape.withRandom) {
             const int n = RandomInt(rng, 0, 6);
             for (int i = 0; i < n; ++i) {
-                stopWords.push_back(RandomWord(rng, kVocabulary));  // duplicates included
+                stopWords.push_back(RandomEntry(rng, shape.maxWords));  // duplicates included
             }
             std::shuffle(stopWords.begin(), stopWords.end(), rng);
         }
@@ -252,7 +262,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CStopListShape{"prefixes_and_suffixes", {"a", "ab", "b", "ba", "abc"}, true},
                     CStopListShape{"empty_stop_word", {""}, true},
                     CStopListShape{"several_words", {"a b", "the then", "x  x"}, true},
-                    CStopListShape{"long_stop_word", {std::string(70, 'a')}, true}),
+                    CStopListShape{"long_stop_word", {std::string(70, 'a')}, true},
+                    CStopListShape{"multi_word_entries", {}, true, 3},
+                    CStopListShape{
+                        "multi_word_with_repeats", {"a a", "a", "a a a", "b a"}, true, 2},
+                    CStopListShape{"multi_word_and_outer_spaces", {" a b", "a b ", ""}, true, 3}),
     [](const auto& row) { return row.param.name; });
 
 TEST(RemoveStopWordsEquivalence, LongWordsAndManyPasses) {
@@ -265,6 +279,56 @@ TEST(RemoveStopWordsEquivalence, LongWordsAndManyPasses) {
         literal::RemoveStopWords(expected, stopWords);
         CFileParser::RemoveStopWords(text, stopWords);
         ASSERT_EQ(text, expected) << "round " << round;
+    }
+}
+
+TEST(RemoveStopWordsEquivalence, MultiWordMatchesAroundEarlierRemovals) {
+    struct CCase {
+        const char* name;
+        std::string text;
+        StringList stopWords;
+    };
+    const CCase cases[] = {
+        {"match spans a removed word and two spaces", " x z  y ", {"z", "x  y"}},
+        {"match spans removed words on both sides", " x p  q y ", {"p", "q", "x   y"}},
+        {"later candidate reaches back over a match", " a a a b b ", {"a b"}},
+        {"chained matches share no space", " a b a b  a b ", {"a b"}},
+        {"no space before or after", "a b c a b", {"a b", "c a b"}},
+        {"one word entry then the pair it leaves", " a c b c ", {"c", "a b", "b"}},
+        {"three words across two removals", " a x b y c ", {"x", "y", "a b c"}},
+    };
+    for (const CCase& c : cases) {
+        std::string expected = c.text;
+        literal::RemoveStopWords(expected, c.stopWords);
+        std::string fast = c.text;
+        CFileParser::RemoveStopWords(fast, c.stopWords);
+        EXPECT_EQ(fast, expected) << c.name;
+    }
+}
+
+TEST(RemoveStopWordsEquivalence, ManyMultiWordEntriesOnLongTexts) {
+    // Entries cut from the text itself, so that most of them match and their matches chain,
+    // overlap and reach across words earlier entries removed.
+    std::mt19937 rng(6);
+    for (int round = 0; round < 60; ++round) {
+        const std::string text = RandomSpacedText(rng, 300);
+        StringList words;
+        CFileParser::SplitWords(text, words);
+        StringList stopWords;
+        for (int i = RandomInt(rng, 0, 80); i > 0 && words.size() > 3; --i) {
+            const auto at =
+                static_cast<std::size_t>(RandomInt(rng, 0, static_cast<int>(words.size()) - 3));
+            std::string entry = words[at];
+            for (int k = RandomInt(rng, 0, 2); k > 0; --k) {
+                entry += " " + words[at + static_cast<std::size_t>(k)];
+            }
+            stopWords.push_back(RandomInt(rng, 0, 9) == 0 ? RandomEntry(rng, 2) : entry);
+        }
+        std::string expected = text;
+        literal::RemoveStopWords(expected, stopWords);
+        std::string fast = text;
+        CFileParser::RemoveStopWords(fast, stopWords);
+        ASSERT_EQ(fast, expected) << "round " << round;
     }
 }
 
@@ -326,29 +390,6 @@ TEST(CleaningEquivalence, EveryPassMatchesItsByteLoop) {
 }
 
 // ---- The whole body stage: cleaning, stop words, filters, counting, sorting, cap.
-StringList LiteralBodyKeywords(const std::string& page, StringList keywords,
-                               const CHarvestSettings& s) {
-    std::string text = LowerCase(page);
-    std::size_t body = text.find("<body");
-    if (body != std::string::npos) {
-        std::size_t close = text.find('>', body);
-        text.erase(0, close != std::string::npos ? close + 1 : body);
-    }
-    text = literal::RemoveSections(text, "<!--", {"-->"});
-    text = literal::RemoveSections(text, "<script", {"/script>", "/noscript>"});
-    text = literal::RemoveSections(text, "<option", {"</option>"});
-    text = literal::RemoveSections(text, "<style", {"</style>"});
-    text = literal::RemoveTags(text);
-    text = literal::RemoveEntities(text);
-    CFileParser::PunctuationToSpaces(text);
-    literal::RemoveStopWords(text, s.m_stopWords);
-    text = literal::CollapseSpaces(text);
-    StringList words;
-    CFileParser::SplitWords(text, words);
-    literal::BodyKeywordsFromWords(words, keywords, s);
-    return keywords;
-}
-
 CHarvestSettings RandomSettings(std::mt19937& rng) {
     CHarvestSettings s;
     s.bShouldExtractKeywordsFromHTML = true;
@@ -396,7 +437,7 @@ TEST(BodyKeywordsEquivalence, MatchesTheLiteralPipeline) {
                 tagPhrases.push_back(phrase);
             }
         }
-        const StringList expected = LiteralBodyKeywords(page, tagPhrases, s);
+        const StringList expected = literal::BodyKeywords(page, tagPhrases, s);
         StringList fast = tagPhrases;
         CFileParser::ExtractBodyKeywords(page, fast, s);
         ASSERT_EQ(fast, expected) << "round " << round << " page '" << page << "'";
