@@ -40,19 +40,17 @@ struct COccurrence {
     bool removed;
 };
 
-// An entry as word ids and the spaces between them.
-struct CEntry {
-    std::vector<std::uint32_t> words;
-    std::vector<std::uint32_t> gaps;  // gaps[j]: spaces between words j and j + 1
-};
-
 class CStopWordPasses {
   public:
-    CStopWordPasses(const std::string& text, std::span<const std::string> stopWords) {
-        m_entries.reserve(stopWords.size());
+    CStopWordPasses(const std::string& text, std::span<const std::string> stopWords)
+        : m_words(stopWords.size()) {
+        // Entries as word ids and the spaces before each word, flat: a page's pass set-up
+        // allocates a few arrays, not a few per entry.
+        m_entryStart.reserve(stopWords.size() + 1);
+        m_entryStart.push_back(0);
         for (const std::string& entry : stopWords) {
-            CEntry& parsed = m_entries.emplace_back();
             std::size_t start = 0;
+            std::uint32_t spaces = 0;
             for (;;) {
                 const std::size_t end = std::min(entry.find(' ', start), entry.size());
                 const std::string_view word = std::string_view(entry).substr(start, end - start);
@@ -61,28 +59,31 @@ class CStopWordPasses {
                 } else {
                     m_hasLong = true;
                 }
-                parsed.words.push_back(m_words.Intern(word));
+                m_entryWords.push_back(m_words.Intern(word));
+                m_entryGaps.push_back(spaces);
                 if (end == entry.size()) {
                     break;
                 }
                 start = entry.find_first_not_of(' ', end);
-                parsed.gaps.push_back(static_cast<std::uint32_t>(start - end));
+                spaces = static_cast<std::uint32_t>(start - end);
             }
+            m_entryStart.push_back(static_cast<std::uint32_t>(m_entryWords.size()));
         }
-        m_byWord.resize(m_words.Size());
         m_nodes.reserve(text.size() / 16);
         Scan(text);
+        IndexByWord();
     }
 
     bool Found() const { return !m_nodes.empty(); }
 
     void RunPass(std::size_t index) {
-        const CEntry& entry = m_entries[index];
-        const std::size_t count = entry.words.size();
+        const std::uint32_t* const words = m_entryWords.data() + m_entryStart[index];
+        const std::uint32_t* const spaces = m_entryGaps.data() + m_entryStart[index];
+        const std::size_t count = m_entryStart[index + 1] - m_entryStart[index];
         // Every match holds an occurrence of each of its words: walk the rarest one's.
         std::size_t anchor = 0;
         for (std::size_t j = 1; j < count; ++j) {
-            if (m_byWord[entry.words[j]].size() < m_byWord[entry.words[anchor]].size()) {
+            if (Occurrences(words[j]).size() < Occurrences(words[anchor]).size()) {
                 anchor = j;
             }
         }
@@ -91,7 +92,7 @@ class CStopWordPasses {
         std::uint32_t resumeAt = kNoNode;
         std::uint32_t resumeSpaces = 0;
         std::uint64_t lastEnd = 0;
-        for (std::uint32_t k : m_byWord[entry.words[anchor]]) {
+        for (std::uint32_t k : Occurrences(words[anchor])) {
             if (m_nodes[k].removed) {
                 continue;
             }
@@ -99,15 +100,15 @@ class CStopWordPasses {
             bool matched = true;
             for (std::size_t j = anchor; matched && j > 0; --j) {
                 const std::uint32_t p = m_nodes[first].prev;
-                matched = p != kNoNode && m_nodes[p].word == entry.words[j - 1] &&
-                          m_nodes[p].rightGap == entry.gaps[j - 1];
+                matched = p != kNoNode && m_nodes[p].word == words[j - 1] &&
+                          m_nodes[p].rightGap == spaces[j];
                 first = matched ? p : first;
             }
             std::uint32_t last = k;
             for (std::size_t j = anchor; matched && j + 1 < count; ++j) {
                 const std::uint32_t n = m_nodes[last].next;
-                matched = n != kNoNode && m_nodes[n].word == entry.words[j + 1] &&
-                          m_nodes[last].rightGap == entry.gaps[j];
+                matched = n != kNoNode && m_nodes[n].word == words[j + 1] &&
+                          m_nodes[last].rightGap == spaces[j + 1];
                 last = matched ? n : last;
             }
             if (!matched || m_nodes[first].offset < lastEnd) {
@@ -184,12 +185,32 @@ class CStopWordPasses {
                 m_nodes.push_back(COccurrence{
                     static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length), id, gap,
                     0, previousWasNode ? index - 1 : kNoNode, kNoNode, 0, false});
-                m_byWord[id].push_back(index);
             }
             previousWasNode = id != CWordTable::kAbsent;
             lastWordEnd = end;
             pos = end;
         }
+    }
+
+    // The occurrences of each entry word in text order, as one array bucketed by word.
+    void IndexByWord() {
+        m_byWordStart.assign(m_words.Size() + 1, 0);
+        for (const COccurrence& node : m_nodes) {
+            ++m_byWordStart[node.word + 1];
+        }
+        for (std::size_t w = 1; w < m_byWordStart.size(); ++w) {
+            m_byWordStart[w] += m_byWordStart[w - 1];
+        }
+        m_byWord.resize(m_nodes.size());
+        std::vector<std::uint32_t> next(m_byWordStart.begin(), m_byWordStart.end() - 1);
+        for (std::uint32_t k = 0; k < m_nodes.size(); ++k) {
+            m_byWord[next[m_nodes[k].word]++] = k;
+        }
+    }
+
+    std::span<const std::uint32_t> Occurrences(std::uint32_t word) const {
+        return {m_byWord.data() + m_byWordStart[word],
+                m_byWordStart[word + 1] - m_byWordStart[word]};
     }
 
     // " s " becomes " ": the words of the match go with the spaces between them, and the two
@@ -219,8 +240,11 @@ class CStopWordPasses {
     std::array<std::uint64_t, 256> m_lengths{};  // per first byte, the lengths of entry words
     bool m_hasLong = false;
     CWordTable m_words;
-    std::vector<CEntry> m_entries;
-    std::vector<std::vector<std::uint32_t>> m_byWord;
+    std::vector<std::uint32_t> m_entryStart;  // entry i: words [start[i], start[i + 1])
+    std::vector<std::uint32_t> m_entryWords;
+    std::vector<std::uint32_t> m_entryGaps;  // spaces before each word (0 before the first)
+    std::vector<std::uint32_t> m_byWordStart;
+    std::vector<std::uint32_t> m_byWord;
     std::vector<COccurrence> m_nodes;
 };
 
