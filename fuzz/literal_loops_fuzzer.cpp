@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     literal::RemoveDuplicates(expected);
     StringList unique = tagPhrases;
-    CFileParser::ExtractBodyKeywordsUnique(CLowerCasedPage{LowerCase(page)}, unique, s);
+    CFileParser::ExtractBodyKeywordsUnique(LowerCase(page), unique, s);
     if (unique != expected) {
         __builtin_trap();
     }

@@ -102,7 +102,7 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
         // Links cost a tag scan and a join per anchor: collected only when they are printed.
         CPageDelivery delivery{address, std::move(bytes), false, false};
         delivery.collectLinks = options.links || options.common.format == EOutputFormat::Json;
-        harvest.OnPageLoaded(delivery, settings);
+        harvest.OnPageLoaded(std::move(delivery), settings);
         if (options.common.format == EOutputFormat::Json) {
             std::printf("{\"url\":%s,", JsonString(address).c_str());
             PrintJsonList("keywords", harvest.m_pageKeywords);

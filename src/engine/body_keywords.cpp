@@ -23,15 +23,14 @@ std::size_t Limit(int value) {
     return value < 0 ? 0 : static_cast<std::size_t>(value);
 }
 
-// The body text up to its stop word removal; the spaces are collapsed only when asked, since
-// the word split below skips runs of spaces itself.
-std::string BodyText(std::string_view lowered, const CHarvestSettings& settings, bool collapse) {
-    std::size_t body = FindMarker(lowered, "<body");
-    if (body != std::string_view::npos) {
-        std::size_t close = lowered.find('>', body);
-        lowered.remove_prefix(close != std::string_view::npos ? close + 1 : body);
+// The body text up to its stop word removal, made in the buffer of the lower-cased page; the
+// spaces are collapsed only when asked, since the word split below skips runs of spaces itself.
+std::string BodyText(std::string text, const CHarvestSettings& settings, bool collapse) {
+    const std::size_t body = FindMarker(text, "<body");
+    if (body != std::string::npos) {
+        const std::size_t close = text.find('>', body);
+        text.erase(0, close != std::string::npos ? close + 1 : body);
     }
-    std::string text(lowered);
     CFileParser::RemoveCommentBlocks(text);
     CFileParser::RemoveScriptBlocks(text);
     CFileParser::RemoveOptionBlocks(text);
@@ -86,13 +85,17 @@ inline bool Equal(const std::array<std::uint32_t, 3>& a, const std::array<std::u
 template <typename Key, typename Hash>
 class CKeyCounter {
   public:
-    explicit CKeyCounter(std::size_t expected) {
+    // At most `most` distinct keys come: the key and count arrays are reserved for them once
+    // (pages never touched take no memory), so they never move while they grow.
+    CKeyCounter(std::size_t expected, std::size_t most) {
         std::size_t capacity = 16;
         while (capacity < 2 * expected) {
             capacity *= 2;
         }
         m_slots.assign(capacity, kEmpty);
         m_mask = capacity - 1;
+        m_keys.reserve(most);
+        m_counts.reserve(most);
     }
 
     void Add(const Key& key) {
@@ -151,13 +154,18 @@ struct CTripleHash {
 
 class CBodyPhrases {
   public:
+    // The distinct words are copied out of the text, so the text may go once this returns.
     CBodyPhrases(std::string_view text, const CHarvestSettings& s)
         : m_table(text.size() / 64 + 16) {
         const std::size_t maxWord = Limit(s.iMaxWordLength);
         const CFilterMatcher filters(s.m_filters);
         std::vector<std::int8_t> keep;  // per distinct word: 1 kept, 0 filtered
-        ForEachWord(text, m_wholeText, [&](std::string_view word) {
-            const std::uint32_t id = m_table.Intern(word);
+        std::string wholeText;
+        ForEachWord(text, wholeText, [&](std::string_view word) {
+            std::uint32_t id = m_table.Find(word);
+            if (id == CWordTable::kAbsent) {
+                id = m_table.Intern(Keep(word));
+            }
             if (id == keep.size()) {
                 keep.push_back(word.size() <= maxWord && !filters.Matches(word) ? 1 : 0);
             }
@@ -214,7 +222,7 @@ class CBodyPhrases {
         if (m_words.size() < 3) {
             return 0;
         }
-        CKeyCounter<CTriple, CTripleHash> counter(m_words.size() / 2);
+        CKeyCounter<CTriple, CTripleHash> counter(m_words.size() / 2, m_words.size() - 2);
         for (std::size_t i = 0; i + 2 < m_words.size(); ++i) {
             const CTriple key{m_words[i], m_words[i + 1], m_words[i + 2]};
             if (Length(key[0]) + Length(key[1]) + Length(key[2]) + 2 <= maxPhrase) {
@@ -229,7 +237,7 @@ class CBodyPhrases {
         if (m_words.size() < 2) {
             return 0;
         }
-        CKeyCounter<CPair, CPairHash> counter(m_words.size() / 2);
+        CKeyCounter<CPair, CPairHash> counter(m_words.size() / 2, m_words.size() - 1);
         for (std::size_t i = 0; i + 1 < m_words.size(); ++i) {
             if (Length(m_words[i]) + Length(m_words[i + 1]) + 1 <= maxPhrase) {
                 counter.Add(std::uint64_t{m_words[i]} << 32 | m_words[i + 1]);
@@ -271,6 +279,17 @@ class CBodyPhrases {
     static constexpr std::uint8_t kTagTriple = 4;
 
     std::size_t Length(std::uint32_t id) const { return m_table.Word(id).size(); }
+
+    // A copy of word in blocks that never move.
+    std::string_view Keep(std::string_view word) {
+        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < word.size()) {
+            m_blocks.emplace_back().reserve(std::max<std::size_t>(word.size(), 1 << 16));
+        }
+        std::string& block = m_blocks.back();
+        const std::size_t at = block.size();
+        block.append(word);
+        return std::string_view(block).substr(at, word.size());
+    }
 
     // Phrases are built once, straight into the list, at their final size.
     void Append(StringList& keywords, std::initializer_list<std::uint32_t> ids) const {
@@ -405,7 +424,7 @@ class CBodyPhrases {
         return m_rank;
     }
 
-    std::string m_wholeText;  // the one word of a text without longer words
+    std::vector<std::string> m_blocks;  // the distinct words' bytes
     CWordTable m_table;
     std::vector<std::uint32_t> m_words;  // kept words in page order, as ids
     std::vector<std::uint32_t> m_byRank;
@@ -416,10 +435,8 @@ class CBodyPhrases {
     std::vector<CTriple> m_tagTriples;
 };
 
-void ExtractBodyKeywordsFromLowered(std::string_view lowered, StringList& keywords,
+void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
                                     const CHarvestSettings& s, bool removeDuplicates) {
-    const std::string text = BodyText(lowered, s, false);
-
     // Stop words against the tag phrases collected so far.
     if (!s.m_stopWords.empty() && !keywords.empty()) {
         CWordTable stop(s.m_stopWords.size());
@@ -442,7 +459,8 @@ void ExtractBodyKeywordsFromLowered(std::string_view lowered, StringList& keywor
     }
     if (room > 0 && (s.bShouldExtract1WordKeywords || s.bShouldExtract2WordKeywords ||
                      s.bShouldExtract3WordKeywords)) {
-        CBodyPhrases phrases(text, s);
+        // The body text lives only while its words are read.
+        CBodyPhrases phrases(BodyText(std::move(lowered), s, false), s);
         if (removeDuplicates && !keywords.empty()) {
             phrases.SkipTagPhrases(keywords);
         }
@@ -471,12 +489,12 @@ void CFileParser::ExtractBodyKeywords(std::string_view page, StringList& keyword
 
 void CFileParser::ExtractBodyKeywords(CLowerCasedPage page, StringList& keywords,
                                       const CHarvestSettings& settings) {
-    ExtractBodyKeywordsFromLowered(page.text, keywords, settings, false);
+    ExtractBodyKeywordsFromLowered(std::string(page.text), keywords, settings, false);
 }
 
-void CFileParser::ExtractBodyKeywordsUnique(CLowerCasedPage page, StringList& keywords,
+void CFileParser::ExtractBodyKeywordsUnique(std::string&& loweredPage, StringList& keywords,
                                             const CHarvestSettings& settings) {
-    ExtractBodyKeywordsFromLowered(page.text, keywords, settings, true);
+    ExtractBodyKeywordsFromLowered(std::move(loweredPage), keywords, settings, true);
 }
 
 StringList CFileParser::BodyWords(std::string_view page, const CHarvestSettings& settings) {

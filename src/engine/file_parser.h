@@ -88,7 +88,8 @@ class CFileParser {
     // ExtractBodyKeywords followed by RemoveDuplicates on the whole list, as the page harvest
     // runs them. The body phrases are distinct among themselves, so only the tag phrases are
     // compared as strings, and a body phrase equal to one of them is left out where it falls.
-    static void ExtractBodyKeywordsUnique(CLowerCasedPage page, StringList& keywords,
+    // It takes the lower-cased page over as the buffer of the body text.
+    static void ExtractBodyKeywordsUnique(std::string&& loweredPage, StringList& keywords,
                                           const CHarvestSettings& settings);
     // First stage of the above: the body word list in page order, stop words removed.
     static StringList BodyWords(std::string_view page, const CHarvestSettings& settings);

@@ -14,6 +14,20 @@ void CPageHarvest::OnPageLoaded(const CPageDelivery& delivery, const CHarvestSet
     }
 }
 
+void CPageHarvest::OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings& settings) {
+    // The delivered bytes go as soon as the page is converted: a large page is not held twice
+    // while it is harvested.
+    std::string page;
+    delivery.page.resize(CutAtNul(delivery.page).size());
+    if (delivery.isWindows1251) {
+        page = std::move(delivery.page);
+    } else {
+        page = PageToWindows1251(delivery.page);
+        std::string().swap(delivery.page);
+    }
+    ProcessPage(delivery.url, page, settings, delivery.collectLinks);
+}
+
 void CPageHarvest::ProcessPage(const std::string& url, const std::string& page,
                                const CHarvestSettings& settings, bool collectLinks) {
     HarvestPage(url, page, settings, collectLinks);
@@ -25,7 +39,7 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
     m_pageKeywords.clear();
 
     // The extractions below read the page lower-cased; lower-case it once for all of them.
-    const std::string lowered = LowerCase(page);
+    std::string lowered = LowerCase(page);
     const CLowerCasedPage lowerPage{lowered};
 
     // Tag phrases in their fixed order, each only when its setting is on.
@@ -59,9 +73,10 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
     }
 
     // Nothing after the body step changes the keywords, so the duplicates go with it, where
-    // the body phrases need not be compared as strings.
+    // the body phrases need not be compared as strings. The lower-cased page is read for the
+    // last time: the body text is made in its buffer.
     if (s.bShouldExtractKeywordsFromHTML) {
-        CFileParser::ExtractBodyKeywordsUnique(lowerPage, m_pageKeywords, s);
+        CFileParser::ExtractBodyKeywordsUnique(std::move(lowered), m_pageKeywords, s);
     } else {
         CFileParser::RemoveDuplicates(m_pageKeywords);
     }

@@ -35,6 +35,8 @@ class CPageHarvest {
     // Charset step, then ProcessPage. Autosave and display are the caller's (they need the
     // panel's check marks and the file), see results/autosave.h.
     void OnPageLoaded(const CPageDelivery& delivery, const CHarvestSettings& settings);
+    // The same, taking the delivered bytes over (they are freed once the page is converted).
+    void OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings& settings);
     void ProcessPage(const std::string& url, const std::string& page,
                      const CHarvestSettings& settings, bool collectLinks = true);
     void HarvestPage(const std::string& url, const std::string& page,

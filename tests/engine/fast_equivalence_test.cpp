@@ -449,7 +449,7 @@ TEST(BodyKeywordsEquivalence, MatchesTheLiteralPipeline) {
         StringList expectedUnique = expected;
         literal::RemoveDuplicates(expectedUnique);
         StringList unique = tagPhrases;
-        CFileParser::ExtractBodyKeywordsUnique(CLowerCasedPage{LowerCase(page)}, unique, s);
+        CFileParser::ExtractBodyKeywordsUnique(LowerCase(page), unique, s);
         ASSERT_EQ(unique, expectedUnique) << "round " << round << " page '" << page << "'";
     }
 }
