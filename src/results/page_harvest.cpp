@@ -40,7 +40,11 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
 
     // The extractions below read the page lower-cased; lower-case it once for all of them.
     std::string lowered = LowerCase(page);
-    const CLowerCasedPage lowerPage{lowered};
+    const bool anyTagText =
+        s.bGrabH1 || s.bGrabH2 || s.bGrabH3 || s.bGrabH4 || s.bGrabH5 || s.bGrabTitle;
+    const CTagOpeners openers =
+        anyTagText ? CFileParser::FindTagOpeners(CLowerCasedPage{lowered}) : CTagOpeners{};
+    const CLowerCasedPage lowerPage{lowered, &openers};
 
     // Tag phrases in their fixed order, each only when its setting is on.
     auto addTagPhrases = [&](auto extract) {

@@ -554,6 +554,31 @@ TEST(FindMarkerEquivalence, MatchesPlainSearchAtEveryStart) {
     }
 }
 
+TEST(FindMarkerEquivalence, TagTextFromTheOpenersOfOneScanMatchesAScanPerTag) {
+    static const std::vector<std::string> kPieces = {
+        "<h1>",    "</h1>",    "<h2>",  "</h2>", "<h5>",  "</h5>", "<h6>",   "<h1 id=x>",
+        "<title>", "</title>", "<titl", "<h",    "<t",    "<hr>",  "<html>", "<head>",
+        "word",    " ",        "<",     "h1>",   "<<h3>", "</h3>", "<h4>",   "</h4"};
+    std::mt19937 rng(44);
+    for (int round = 0; round < kRounds; ++round) {
+        std::string page;
+        for (int i = RandomInt(rng, 0, 40); i > 0; --i) {
+            page += RandomWord(rng, kPieces);
+            if (RandomInt(rng, 0, 10) == 0) {
+                page.append(static_cast<std::size_t>(RandomInt(rng, 1, 20)), 'a');
+            }
+        }
+        const CTagOpeners openers = CFileParser::FindTagOpeners(CLowerCasedPage{page});
+        for (std::string_view tag : CTagOpeners::kTags) {
+            StringList scanned;
+            CFileParser::ExtractTagText(CLowerCasedPage{page}, scanned, tag);
+            StringList indexed;
+            CFileParser::ExtractTagText(CLowerCasedPage{page, &openers}, indexed, tag);
+            ASSERT_EQ(indexed, scanned) << tag << " in '" << page << "'";
+        }
+    }
+}
+
 TEST(CharsetEquivalence, DetectPageCharsetMatchesASearchOfTheLowerCasedPage) {
     static const std::vector<std::string> kPieces = {"charset=", "CHARSET=", "ChArSeT=",
                                                      "utf-8",    "UTF-8",    "\"utf-8\"",
