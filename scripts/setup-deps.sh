@@ -8,6 +8,7 @@ packages=(
     libcurl4-openssl-dev zlib1g-dev libcpp-httplib-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format xvfb xauth fonts-dejavu-core
+    python3-lxml time
 )
 
 missing=()
