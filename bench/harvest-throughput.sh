@@ -114,8 +114,8 @@ measure_set() {
 
 bytes_of() { cat "$@" | wc -c; }
 
-printf "%-26s %7s | %-7s %7s %7s %8s %7s %7s %7s\n" "input" "MB" "mode" "wall s" "CPU s" \
-    "CPU MB/s" "peak MB" "x peer" "(wall)"
+printf "%-26s %7s | %-7s %7s %7s %8s %8s %7s %7s\n" "input" "MB" "mode" "wall s" "CPU s" \
+    "CPU MB/s" "peak MiB" "x peer" "(wall)"
 declare -A size
 report() {
     local name="$1"; shift
@@ -158,6 +158,6 @@ for kind in default uncut; do
         printf "%-7s big-16M  %6.1f x peer        (target >= 25)    %s\n", k, r16, (r16 >= 25 ? "met" : "missed")
         printf "%-7s typical  %6.1f x peer        (target >= 25)    %s\n", k, rt, (rt >= 25 ? "met" : "missed")
         printf "%-7s 16M/1M   %6.1f x (wall %.1f x) (target <= 17)    %s\n", k, grow, w16 / w1, (grow <= 17 ? "met" : "missed")
-        printf "%-7s peak RSS %6.1f MB            (target <= %.1f) %s\n", k, kb / 1024, limit, (kb / 1024 <= limit ? "met" : "missed")
+        printf "%-7s peak RSS %6.1f MiB           (target <= %.1f) %s\n", k, kb / 1024, limit, (kb / 1024 <= limit ? "met" : "missed")
     }'
 done
