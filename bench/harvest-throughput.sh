@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Whole-process throughput of `lze harvest` with body extraction on the benchmark corpus:
-# median wall time, MB/s and peak RSS (GNU time) per input set, and the targets beside them.
+# Whole-process throughput of `lze harvest` with body extraction on the benchmark corpus, side by
+# side with its peer, the Python lxml + Counter pipeline (bench/peer_lxml_counter.py, Debian's
+# python3-lxml), run on the same inputs in the same call. Two modes: the default per-page maximum
+# (500 keywords) and uncut (iMaxNumberOfHarvestedKeywordsPerPage=1000000, a page's whole
+# vocabulary). Per input set: median wall and CPU time (user + system), MB/s, peak RSS
+# (bench/measure.py), the ratio of the peer's time to ours, and the targets beside them.
 #
 #   bench/harvest-throughput.sh [-n RUNS] [-b LZE_BINARY] [-c CORPUS_DIR]
 #
 # Defaults: 5 runs, build/src/cli/lze, $KWBENCH/corpus (bench/make-corpus.sh builds it).
-# Stop words: the project's data/stopwords.txt, or a 300-word list written for the bench.
+# Stop words: the project's data/stopwords.txt, or a 300-word list written for the bench; the
+# peer reads the same list. The runs of one input alternate (ours, ours uncut, peer), so load
+# from other work on the machine falls on all three alike; the ratios use CPU time, which a
+# busy machine disturbs least, and wall-time ratios are shown beside them.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -23,7 +30,6 @@ while getopts "n:b:c:" opt; do
 done
 [[ -x "$lze" ]] || { echo "no lze binary at $lze (use -b)" >&2; exit 1; }
 [[ -d "$corpus/typical" ]] || { echo "no corpus at $corpus (run bench/make-corpus.sh)" >&2; exit 1; }
-[[ -x /usr/bin/time ]] || { echo "GNU time missing: apt-get install time" >&2; exit 1; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -67,48 +73,68 @@ else
     done > "$data/stopwords.txt"
 fi
 
-# One measurement: prints "wall_seconds peak_kb cpu_seconds" for lze over the given files.
+peer="$here/peer_lxml_counter.py"
+python=/usr/bin/python3
+"$python" -c "import lxml" 2>/dev/null ||
+    { echo "python3-lxml missing: apt-get install python3-lxml (scripts/setup-deps.sh)" >&2; exit 1; }
+
+uncut=(--set iMaxNumberOfHarvestedKeywordsPerPage=1000000)
+
+# One measurement: prints "wall_seconds peak_kb cpu_seconds" for a command (stdout dropped).
 measure() {
-    /usr/bin/time -f "%e %M %U %S" -o "$work/time" \
-        "$lze" harvest --set bShouldExtractKeywordsFromHTML=1 --data-dir "$data" "$@" > /dev/null
-    awk '{ print $1, $2, $3 + $4 }' "$work/time"
+    "$python" "$here/measure.py" "$work/time" "$@"
+    cat "$work/time"
+}
+lze_default() { measure "$lze" harvest --set bShouldExtractKeywordsFromHTML=1 --data-dir "$data" "$@"; }
+lze_uncut() { lze_default "${uncut[@]}" "$@"; }
+peer_run() { measure "$python" "$peer" "$data/stopwords.txt" "$@"; }
+
+median() {
+    sort -n | awk '{ t[NR] = $1 } END { print (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
 }
 
-# Medians over the runs: prints "wall_seconds peak_kb cpu_seconds" (peak RSS: the largest).
-# On a busy machine the wall time waits for the cores; the CPU time (user + system) does not.
-median_of_runs() {
-    local i
+# Runs the three side by side; sets wall[], cpu[], rss[] for "$name/default", "$name/uncut",
+# "$name/peer" (medians; peak RSS: the largest).
+declare -A wall cpu rss
+measure_set() {
+    local name="$1"; shift
+    local i kind
+    : > "$work/default"; : > "$work/uncut"; : > "$work/peer"
     for ((i = 0; i < runs; i++)); do
-        measure "$@"
-    done > "$work/runs"
-    local wall cpu peak
-    wall=$(awk '{ print $1 }' "$work/runs" | sort -n | awk '{ t[NR] = $1 }
-        END { print (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }')
-    cpu=$(awk '{ print $3 }' "$work/runs" | sort -n | awk '{ t[NR] = $1 }
-        END { print (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }')
-    peak=$(awk '$2 > m { m = $2 } END { print m }' "$work/runs")
-    echo "$wall $peak $cpu"
+        lze_default "$@" >> "$work/default"
+        lze_uncut "$@" >> "$work/uncut"
+        peer_run "$@" >> "$work/peer"
+    done
+    for kind in default uncut peer; do
+        wall[$name/$kind]=$(awk '{ print $1 }' "$work/$kind" | median)
+        cpu[$name/$kind]=$(awk '{ print $3 }' "$work/$kind" | median)
+        rss[$name/$kind]=$(awk '$2 > m { m = $2 } END { print m }' "$work/$kind")
+    done
 }
 
 bytes_of() { cat "$@" | wc -c; }
 
-printf "%-34s %8s %8s %8s %8s %9s %8s\n" "input" "MB" "wall s" "MB/s" "CPU s" "CPU MB/s" "peak MB"
-declare -A seconds cpus rss
-largest=0
+printf "%-26s %7s | %-7s %7s %7s %8s %8s %7s %7s\n" "input" "MB" "mode" "wall s" "CPU s" \
+    "CPU MB/s" "peak MiB" "x peer" "(wall)"
+declare -A size
 report() {
     local name="$1"; shift
-    local size t kb c
-    size=$(bytes_of "$@")
-    (( size > largest )) && largest=$size
-    read -r t kb c < <(median_of_runs "$@")
-    seconds[$name]=$t; cpus[$name]=$c; rss[$name]=$kb
-    awk -v n="$name" -v s="$size" -v t="$t" -v kb="$kb" -v c="$c" 'BEGIN {
-        mb = s / 1e6
-        printf "%-34s %8.2f %8.3f %8.1f %8.3f %9.1f %8.1f\n", n, mb, t, (t > 0 ? mb / t : 0), c,
-               (c > 0 ? mb / c : 0), kb / 1024 }'
+    size[$name]=$(bytes_of "$@")
+    measure_set "$name" "$@"
+    local kind
+    for kind in default uncut peer; do
+        awk -v n="$name" -v k="$kind" -v s="${size[$name]}" -v t="${wall[$name/$kind]}" \
+            -v c="${cpu[$name/$kind]}" -v kb="${rss[$name/$kind]}" \
+            -v pc="${cpu[$name/peer]}" -v pt="${wall[$name/peer]}" 'BEGIN {
+            mb = s / 1e6
+            printf "%-26s %7.2f | %-7s %7.3f %7.3f %8.1f %7.1f", (k == "default" ? n : ""),
+                   mb, k, t, c, (c > 0 ? mb / c : 0), kb / 1024
+            if (k != "peer") printf " %7.1f %7.1f", (c > 0 ? pc / c : 0), (t > 0 ? pt / t : 0)
+            printf "\n" }'
+    done
 }
 
-report "typical (200 pages, one process)" "$corpus"/typical/*.html
+report "typical (200 pages)" "$corpus"/typical/*.html
 for big in big-1M big-4M big-16M; do
     report "$big" "$corpus/large/$big.html"
 done
@@ -116,18 +142,22 @@ for real in "$corpus"/large/real-*.html; do
     report "$(basename "$real" .html)" "$real"
 done
 
-peak=0
-for kb in "${rss[@]}"; do (( kb > peak )) && peak=$kb; done
-typical_bytes=$(bytes_of "$corpus"/typical/*.html)
-big16_bytes=$(bytes_of "$corpus/large/big-16M.html")
+# Targets: at least 25x the peer (CPU time) on big-16M and the typical set in both modes; the
+# 16 MB page at most 17x the 1 MB page's time; peak RSS at most 4x the page + 20 MB (default
+# mode) and 6x the page + 20 MB (uncut), on the largest page.
+typical="typical (200 pages)"
 echo
-typical="typical (200 pages, one process)"
-awk -v t16="${seconds[big-16M]}" -v t1="${seconds[big-1M]}" -v tt="${seconds[$typical]}" \
-    -v c16="${cpus[big-16M]}" -v ct="${cpus[$typical]}" \
-    -v b16="$big16_bytes" -v bt="$typical_bytes" -v peak="$peak" -v largest="$largest" 'BEGIN {
-    r16 = b16 / 1e6 / t16; rt = bt / 1e6 / tt; limit = (6 * largest + 30 * 1048576) / 1024
-    printf "big-16M          %8.1f MB/s  (target >= 100)   %s   (CPU time: %.1f MB/s)\n", r16, (r16 >= 100 ? "met" : "missed"), b16 / 1e6 / c16
-    printf "typical          %8.1f MB/s  (target >= 80)    %s   (CPU time: %.1f MB/s)\n", rt, (rt >= 80 ? "met" : "missed"), bt / 1e6 / ct
-    printf "peak RSS         %8.1f MB    (target <= %.1f) %s\n", peak / 1024, limit / 1024, (peak <= limit ? "met" : "missed")
-    printf "big-16M / big-1M %8.1f x     (target <= 18)    %s\n", t16 / t1, (t16 / t1 <= 18 ? "met" : "missed")
-}'
+for kind in default uncut; do
+    factor=$([[ $kind == default ]] && echo 4 || echo 6)
+    awk -v k="$kind" -v f="$factor" \
+        -v p16="${cpu[big-16M/peer]}" -v c16="${cpu[big-16M/$kind]}" \
+        -v pt="${cpu[$typical/peer]}" -v ct="${cpu[$typical/$kind]}" \
+        -v c1="${cpu[big-1M/$kind]}" -v w16="${wall[big-16M/$kind]}" -v w1="${wall[big-1M/$kind]}" \
+        -v kb="${rss[big-16M/$kind]}" -v b16="${size[big-16M]}" 'BEGIN {
+        r16 = p16 / c16; rt = pt / ct; grow = c16 / c1; limit = (f * b16 + 20 * 1048576) / 1048576
+        printf "%-7s big-16M  %6.1f x peer        (target >= 25)    %s\n", k, r16, (r16 >= 25 ? "met" : "missed")
+        printf "%-7s typical  %6.1f x peer        (target >= 25)    %s\n", k, rt, (rt >= 25 ? "met" : "missed")
+        printf "%-7s 16M/1M   %6.1f x (wall %.1f x) (target <= 17)    %s\n", k, grow, w16 / w1, (grow <= 17 ? "met" : "missed")
+        printf "%-7s peak RSS %6.1f MiB           (target <= %.1f) %s\n", k, kb / 1024, limit, (kb / 1024 <= limit ? "met" : "missed")
+    }'
+done

@@ -8,7 +8,7 @@ packages=(
     libcurl4-openssl-dev zlib1g-dev libcpp-httplib-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format xvfb xauth fonts-dejavu-core
-    wget python3-dask python3-distributed
+    wget python3-dask python3-distributed python3-lxml time
 )
 
 missing=()

@@ -2,8 +2,10 @@
 // doubling show where the page harvest grows faster than linearly.
 #include <benchmark/benchmark.h>
 
+#include <set>
 #include <string>
 
+#include "bench_pages.h"
 #include "results/page_harvest.h"
 
 namespace {
@@ -75,6 +77,33 @@ LZE_PATHOLOGICAL(UnquotedValuesWithoutSpace);
 LZE_PATHOLOGICAL(NestedTags);
 LZE_PATHOLOGICAL(OneRepeatedWord);
 LZE_PATHOLOGICAL(AllDistinctWords);
+
+// A long stop list of two-word entries on the 1 MB corpus page, against the project's list
+// alone in the same run: each entry used to cost a pass over the page. The entries are pairs of
+// adjacent body words of the page (most of them match), after the project's list. Target: the
+// second under 2x the first.
+void StopList(benchmark::State& state, std::size_t twoWordEntries) {
+    const std::string& page = lze::bench::LargePage("big-1M");
+    lze::CHarvestSettings settings = lze::bench::HarvestSettings();
+    const lze::StringList words = lze::CFileParser::BodyWords(page, settings);
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i + 1 < words.size() && seen.size() < twoWordEntries; i += 2) {
+        std::string entry = words[i] + " " + words[i + 1];
+        if (seen.insert(entry).second) {
+            settings.m_stopWords.push_back(std::move(entry));
+        }
+    }
+    for (auto _ : state) {
+        lze::CPageHarvest harvest;
+        harvest.OnPageLoaded(lze::CPageDelivery{"http://h.example/", page, false, true}, settings);
+        benchmark::DoNotOptimize(harvest.m_pageKeywords.data());
+    }
+    state.counters["entries"] = static_cast<double>(settings.m_stopWords.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(page.size()));
+}
+BENCHMARK_CAPTURE(StopList, project_list, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StopList, plus_10000_two_word_entries, 10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -49,6 +49,29 @@ void PrintLine(const std::string& cp1251) {
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
+void PrintLines(const std::vector<std::string>& cp1251Lines) {
+    // A whole page's vocabulary can be hundreds of thousands of lines: they are joined into
+    // blocks of about a megabyte, each converted in one pass and written in one call.
+    constexpr std::size_t kBlock = 1 << 20;
+    std::string block;
+    block.reserve(kBlock + 4096);
+    auto flush = [&block] {
+        // The same terminal-safe text as PrintLine gives, line ends kept.
+        const std::string utf8 = TerminalText(Windows1251ToUtf8(block), true);
+        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+        block.clear();
+    };
+    for (const std::string& line : cp1251Lines) {
+        block.append(line).push_back('\n');
+        if (block.size() >= kBlock) {
+            flush();
+        }
+    }
+    if (!block.empty()) {
+        flush();
+    }
+}
+
 std::string JsonString(const std::string& utf8) {
     std::string out = "\"";
     for (std::size_t i = 0; i < utf8.size(); ++i) {

@@ -35,6 +35,8 @@ std::string TakeValue(const std::vector<std::string>& args, std::size_t& i);
 // Windows-1251 text to UTF-8 written on one line of stdout (LF ends it); control characters
 // of the text are shown as U+FFFD.
 void PrintLine(const std::string& cp1251);
+// The same for every line of a list, written in large blocks.
+void PrintLines(const std::vector<std::string>& cp1251Lines);
 
 // A JSON string of valid UTF-8 text; control characters (C0, DEL, C1) are escaped.
 std::string JsonString(const std::string& utf8);

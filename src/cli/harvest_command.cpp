@@ -81,8 +81,10 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
         // The address as typed (UTF-8, or a file name's bytes); the engine holds it as
         // Windows-1251, with what that lacks percent-encoded, so its links come out as typed.
         const std::string typed = options.url ? *options.url : DefaultAddress(name);
-        harvest.OnPageLoaded(
-            CPageDelivery{AddressToEngineText(typed), std::move(bytes), false, false}, settings);
+        // Links cost a tag scan and a join per anchor: collected only when they are printed.
+        CPageDelivery delivery{AddressToEngineText(typed), std::move(bytes), false, false};
+        delivery.collectLinks = options.links || options.common.format == EOutputFormat::Json;
+        harvest.OnPageLoaded(std::move(delivery), settings);
         if (options.common.format == EOutputFormat::Json) {
             std::printf("{\"url\":%s,", JsonString(ValidUtf8(typed)).c_str());
             PrintJsonList("keywords", harvest.m_pageKeywords);
@@ -91,10 +93,7 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
             std::fputs(JsonRecordsMember(harvest).c_str(), stdout);
             std::printf("}\n");
         } else {
-            for (const std::string& line :
-                 options.links ? harvest.m_resultUrls : harvest.m_pageKeywords) {
-                PrintLine(line);
-            }
+            PrintLines(options.links ? harvest.m_resultUrls : harvest.m_pageKeywords);
         }
     }
     return 0;

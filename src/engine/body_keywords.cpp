@@ -4,6 +4,8 @@
 // per-stop-word passes, which the engine tests check against the loops written out.
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <initializer_list>
 #include <span>
 
 #include "engine/body_cleaning.h"
@@ -21,15 +23,14 @@ std::size_t Limit(int value) {
     return value < 0 ? 0 : static_cast<std::size_t>(value);
 }
 
-// The body text up to its stop word removal; the spaces are collapsed only when asked, since
-// the word split below skips runs of spaces itself.
-std::string BodyText(std::string_view lowered, const CHarvestSettings& settings, bool collapse) {
-    std::size_t body = FindMarker(lowered, "<body");
-    if (body != std::string_view::npos) {
-        std::size_t close = lowered.find('>', body);
-        lowered.remove_prefix(close != std::string_view::npos ? close + 1 : body);
+// The body text up to its stop word removal, made in the buffer of the lower-cased page; the
+// spaces are collapsed only when asked, since the word split below skips runs of spaces itself.
+std::string BodyText(std::string text, const CHarvestSettings& settings, bool collapse) {
+    const std::size_t body = FindMarker(text, "<body");
+    if (body != std::string::npos) {
+        const std::size_t close = text.find('>', body);
+        text.erase(0, close != std::string::npos ? close + 1 : body);
     }
-    std::string text(lowered);
     CFileParser::RemoveCommentBlocks(text);
     CFileParser::RemoveScriptBlocks(text);
     CFileParser::RemoveOptionBlocks(text);
@@ -84,13 +85,17 @@ inline bool Equal(const std::array<std::uint32_t, 3>& a, const std::array<std::u
 template <typename Key, typename Hash>
 class CKeyCounter {
   public:
-    explicit CKeyCounter(std::size_t expected) {
+    // At most `most` distinct keys come: the key and count arrays are reserved for them once
+    // (pages never touched take no memory), so they never move while they grow.
+    CKeyCounter(std::size_t expected, std::size_t most) {
         std::size_t capacity = 16;
         while (capacity < 2 * expected) {
             capacity *= 2;
         }
         m_slots.assign(capacity, kEmpty);
         m_mask = capacity - 1;
+        m_keys.reserve(most);
+        m_counts.reserve(most);
     }
 
     void Add(const Key& key) {
@@ -149,13 +154,18 @@ struct CTripleHash {
 
 class CBodyPhrases {
   public:
+    // The distinct words are copied out of the text, so the text may go once this returns.
     CBodyPhrases(std::string_view text, const CHarvestSettings& s)
         : m_table(text.size() / 64 + 16) {
         const std::size_t maxWord = Limit(s.iMaxWordLength);
         const CFilterMatcher filters(s.m_filters);
-        std::vector<std::int8_t> keep;  // per distinct word: 1 kept, 0 filtered, -1 not yet known
-        ForEachWord(text, m_wholeText, [&](std::string_view word) {
-            const std::uint32_t id = m_table.Intern(word);
+        std::vector<std::int8_t> keep;  // per distinct word: 1 kept, 0 filtered
+        std::string wholeText;
+        ForEachWord(text, wholeText, [&](std::string_view word) {
+            std::uint32_t id = m_table.Find(word);
+            if (id == CWordTable::kAbsent) {
+                id = m_table.Intern(Keep(word));
+            }
             if (id == keep.size()) {
                 keep.push_back(word.size() <= maxWord && !filters.Matches(word) ? 1 : 0);
             }
@@ -165,21 +175,61 @@ class CBodyPhrases {
         });
     }
 
-    // Appends to keywords the most frequent phrases of n words (at most room of them, each
-    // counted at least minFrequency times) and returns how many it appended.
+    // From here on a phrase equal to one of these (distinct) tag phrases keeps its place in
+    // the count but is not listed again. Body phrases are distinct among themselves, so this
+    // is the whole of the duplicate removal after them, without hashing every phrase.
+    void SkipTagPhrases(const StringList& tagPhrases) {
+        m_tagFirst.assign(m_table.Size(), 0);
+        for (const std::string& phrase : tagPhrases) {
+            // The one word of a text without longer words may hold spaces: look it up whole.
+            const std::uint32_t whole = m_table.Find(phrase);
+            if (whole != CWordTable::kAbsent) {
+                m_tagFirst[whole] |= kTagOne;
+            }
+            std::array<std::uint32_t, 3> ids{};
+            std::size_t count = 0;
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t end = std::min(phrase.find(' ', start), phrase.size());
+                const std::uint32_t id =
+                    count < 3 ? m_table.Find(std::string_view(phrase).substr(start, end - start))
+                              : CWordTable::kAbsent;
+                if (id == CWordTable::kAbsent) {
+                    count = 0;
+                    break;
+                }
+                ids[count++] = id;
+                if (end == phrase.size()) {
+                    break;
+                }
+                start = end + 1;
+            }
+            if (count == 2) {
+                m_tagFirst[ids[0]] |= kTagPair;
+                m_tagPairs.push_back(std::uint64_t{ids[0]} << 32 | ids[1]);
+            } else if (count == 3) {
+                m_tagFirst[ids[0]] |= kTagTriple;
+                m_tagTriples.push_back(ids);
+            }
+        }
+    }
+
+    // Each Append lists the group's phrases in the exchange loop's order by falling count,
+    // those counted at least minFrequency times, at most room of them, and returns the
+    // places they take.
     std::size_t AppendThreeWord(StringList& keywords, std::size_t maxPhrase, int minFrequency,
                                 std::size_t room) {
         if (m_words.size() < 3) {
             return 0;
         }
-        CKeyCounter<CTriple, CTripleHash> counter(m_words.size() / 2);
+        CKeyCounter<CTriple, CTripleHash> counter(m_words.size() / 2, m_words.size() - 2);
         for (std::size_t i = 0; i + 2 < m_words.size(); ++i) {
             const CTriple key{m_words[i], m_words[i + 1], m_words[i + 2]};
             if (Length(key[0]) + Length(key[1]) + Length(key[2]) + 2 <= maxPhrase) {
                 counter.Add(key);
             }
         }
-        return AppendOrdered(keywords, counter.Keys(), counter.Counts(), minFrequency, room);
+        return AppendByFrequency(keywords, counter.Keys(), counter.Counts(), minFrequency, room);
     }
 
     std::size_t AppendTwoWord(StringList& keywords, std::size_t maxPhrase, int minFrequency,
@@ -187,7 +237,7 @@ class CBodyPhrases {
         if (m_words.size() < 2) {
             return 0;
         }
-        CKeyCounter<CPair, CPairHash> counter(m_words.size() / 2);
+        CKeyCounter<CPair, CPairHash> counter(m_words.size() / 2, m_words.size() - 1);
         for (std::size_t i = 0; i + 1 < m_words.size(); ++i) {
             if (Length(m_words[i]) + Length(m_words[i + 1]) + 1 <= maxPhrase) {
                 counter.Add(std::uint64_t{m_words[i]} << 32 | m_words[i + 1]);
@@ -195,29 +245,15 @@ class CBodyPhrases {
         }
         // The merge of the alphabetically sorted phrases: distinct phrases in byte order.
         const std::vector<CPair>& keys = counter.Keys();
-        std::vector<std::uint32_t> order(keys.size());
-        for (std::uint32_t k = 0; k < order.size(); ++k) {
-            order[k] = k;
+        const std::vector<std::uint32_t> order =
+            HasControlBytes() ? OrderByBytes(keys) : OrderByWordRanks(keys);
+        std::vector<CPair> sortedKeys(order.size());
+        std::vector<std::int32_t> sortedCounts(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            sortedKeys[k] = keys[order[k]];
+            sortedCounts[k] = counter.Counts()[order[k]];
         }
-        if (!HasControlBytes()) {
-            // With no word byte below the space, "a b" < "c d" exactly when (a, b) < (c, d)
-            // in word order, so ranks of the words decide.
-            const std::vector<std::uint32_t>& rank = Ranks();
-            std::vector<std::uint64_t> rankKey(keys.size());
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                rankKey[k] = std::uint64_t{rank[keys[k] >> 32]} << 32 | rank[keys[k] & 0xFFFFFFFF];
-            }
-            std::sort(order.begin(), order.end(),
-                      [&](std::uint32_t a, std::uint32_t b) { return rankKey[a] < rankKey[b]; });
-        } else {
-            StringList phrases(keys.size());
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                phrases[k] = Join(keys[k]);
-            }
-            std::sort(order.begin(), order.end(),
-                      [&](std::uint32_t a, std::uint32_t b) { return phrases[a] < phrases[b]; });
-        }
-        return AppendInOrder(keywords, keys, counter.Counts(), order, minFrequency, room);
+        return AppendByFrequency(keywords, sortedKeys, sortedCounts, minFrequency, room);
     }
 
     std::size_t AppendOneWord(StringList& keywords, int minFrequency, std::size_t room) {
@@ -225,80 +261,130 @@ class CBodyPhrases {
         for (std::uint32_t id : m_words) {
             ++occurrences[id];
         }
+        // The merge of the alphabetically sorted words: distinct words in byte order.
         std::vector<std::uint32_t> ids;
-        for (std::uint32_t id = 0; id < occurrences.size(); ++id) {
+        std::vector<std::int32_t> counts;
+        for (std::uint32_t id : ByRank()) {
             if (occurrences[id] > 0) {
                 ids.push_back(id);
+                counts.push_back(occurrences[id]);
             }
         }
-        const std::vector<std::uint32_t>& rank = Ranks();
-        std::sort(ids.begin(), ids.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return rank[a] < rank[b]; });
-        std::vector<std::int32_t> counts(ids.size());
-        for (std::size_t k = 0; k < ids.size(); ++k) {
-            counts[k] = occurrences[ids[k]];
-        }
-        const std::vector<std::size_t> sorted = ExchangeSortByFrequency(counts, room);
-        std::size_t appended = 0;
-        for (std::size_t k : sorted) {
-            if (counts[k] < minFrequency) {
-                break;
-            }
-            keywords.emplace_back(m_table.Word(ids[k]));
-            ++appended;
-        }
-        return appended;
+        return AppendByFrequency(keywords, ids, counts, minFrequency, room);
     }
 
   private:
+    static constexpr std::uint8_t kTagOne = 1;
+    static constexpr std::uint8_t kTagPair = 2;
+    static constexpr std::uint8_t kTagTriple = 4;
+
     std::size_t Length(std::uint32_t id) const { return m_table.Word(id).size(); }
 
-    std::string Join(const CTriple& key) const {
-        std::string phrase(m_table.Word(key[0]));
-        phrase.append(" ").append(m_table.Word(key[1])).append(" ").append(m_table.Word(key[2]));
-        return phrase;
+    // A copy of word in blocks that never move.
+    std::string_view Keep(std::string_view word) {
+        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < word.size()) {
+            m_blocks.emplace_back().reserve(std::max<std::size_t>(word.size(), 1 << 16));
+        }
+        std::string& block = m_blocks.back();
+        const std::size_t at = block.size();
+        block.append(word);
+        return std::string_view(block).substr(at, word.size());
     }
-    std::string Join(CPair key) const {
-        std::string phrase(m_table.Word(static_cast<std::uint32_t>(key >> 32)));
-        phrase.append(" ").append(m_table.Word(static_cast<std::uint32_t>(key)));
-        return phrase;
+
+    // Phrases are built once, straight into the list, at their final size.
+    void Append(StringList& keywords, std::initializer_list<std::uint32_t> ids) const {
+        std::size_t size = ids.size() - 1;
+        for (std::uint32_t id : ids) {
+            size += Length(id);
+        }
+        std::string& phrase = keywords.emplace_back(size, ' ');
+        char* out = phrase.data();
+        for (std::uint32_t id : ids) {
+            const std::string_view word = m_table.Word(id);
+            std::memcpy(out, word.data(), word.size());
+            out += word.size() + 1;
+        }
+    }
+    void Append(StringList& keywords, const CTriple& key) const {
+        Append(keywords, {key[0], key[1], key[2]});
+    }
+    void Append(StringList& keywords, CPair key) const {
+        Append(keywords, {static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key)});
+    }
+    void Append(StringList& keywords, std::uint32_t id) const { Append(keywords, {id}); }
+
+    bool IsTagPhrase(const CTriple& key) const {
+        return !m_tagFirst.empty() && (m_tagFirst[key[0]] & kTagTriple) != 0 &&
+               std::find_if(m_tagTriples.begin(), m_tagTriples.end(),
+                            [&](const CTriple& t) { return Equal(t, key); }) != m_tagTriples.end();
+    }
+    bool IsTagPhrase(CPair key) const {
+        return !m_tagFirst.empty() && (m_tagFirst[key >> 32] & kTagPair) != 0 &&
+               std::find(m_tagPairs.begin(), m_tagPairs.end(), key) != m_tagPairs.end();
+    }
+    bool IsTagPhrase(std::uint32_t id) const {
+        return !m_tagFirst.empty() && (m_tagFirst[id] & kTagOne) != 0;
     }
 
     template <typename Key>
-    std::size_t AppendOrdered(StringList& keywords, const std::vector<Key>& keys,
-                              const std::vector<std::int32_t>& counts, int minFrequency,
-                              std::size_t room) {
-        const std::vector<std::size_t> sorted = ExchangeSortByFrequency(counts, room);
-        std::size_t appended = 0;
+    std::size_t AppendByFrequency(StringList& keywords, const std::vector<Key>& keys,
+                                  const std::vector<std::int32_t>& counts, int minFrequency,
+                                  std::size_t room) {
+        // Falling counts put the frequent phrases first: the rest are never listed.
+        const auto frequent = static_cast<std::size_t>(std::count_if(
+            counts.begin(), counts.end(), [&](std::int32_t c) { return c >= minFrequency; }));
+        const std::vector<std::size_t> sorted =
+            ExchangeSortByFrequency(counts, std::min(room, frequent));
+        keywords.reserve(keywords.size() + sorted.size());
         for (std::size_t k : sorted) {
-            if (counts[k] < minFrequency) {
-                break;
+            if (!IsTagPhrase(keys[k])) {
+                Append(keywords, keys[k]);
             }
-            keywords.push_back(Join(keys[k]));
-            ++appended;
         }
-        return appended;
+        return sorted.size();
     }
 
-    template <typename Key>
-    std::size_t AppendInOrder(StringList& keywords, const std::vector<Key>& keys,
-                              const std::vector<std::int32_t>& counts,
-                              const std::vector<std::uint32_t>& order, int minFrequency,
-                              std::size_t room) {
-        std::vector<std::int32_t> ordered(order.size());
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            ordered[k] = counts[order[k]];
+    // Pairs by the byte order of their phrases, for words that may hold bytes below the space.
+    std::vector<std::uint32_t> OrderByBytes(const std::vector<CPair>& keys) const {
+        std::vector<std::string> phrases;
+        phrases.reserve(keys.size());
+        for (CPair key : keys) {
+            Append(phrases, key);
         }
-        const std::vector<std::size_t> sorted = ExchangeSortByFrequency(ordered, room);
-        std::size_t appended = 0;
-        for (std::size_t k : sorted) {
-            if (ordered[k] < minFrequency) {
-                break;
+        std::vector<std::uint32_t> order(keys.size());
+        for (std::uint32_t k = 0; k < order.size(); ++k) {
+            order[k] = k;
+        }
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return phrases[a] < phrases[b]; });
+        return order;
+    }
+
+    // With no word byte below the space, "a b" < "c d" exactly when (a, b) < (c, d) in word
+    // order: two counting passes over the word ranks, second word then first, sort the pairs.
+    std::vector<std::uint32_t> OrderByWordRanks(const std::vector<CPair>& keys) {
+        const std::vector<std::uint32_t>& rank = Ranks();
+        std::vector<std::uint32_t> start(rank.size() + 1);
+        std::vector<std::uint32_t> bySecond(keys.size());
+        std::vector<std::uint32_t> order(keys.size());
+        auto pass = [&](auto word, auto from, std::vector<std::uint32_t>& to) {
+            std::fill(start.begin(), start.end(), 0);
+            for (CPair key : keys) {
+                ++start[rank[word(key)] + 1];
             }
-            keywords.push_back(Join(keys[order[k]]));
-            ++appended;
-        }
-        return appended;
+            for (std::size_t r = 1; r < start.size(); ++r) {
+                start[r] += start[r - 1];
+            }
+            for (std::uint32_t k = 0; k < keys.size(); ++k) {
+                const std::uint32_t index = from(k);
+                to[start[rank[word(keys[index])]]++] = index;
+            }
+        };
+        pass([](CPair key) { return static_cast<std::uint32_t>(key); },
+             [](std::uint32_t k) { return k; }, bySecond);
+        pass([](CPair key) { return static_cast<std::uint32_t>(key >> 32); },
+             [&](std::uint32_t k) { return bySecond[k]; }, order);
+        return order;
     }
 
     bool HasControlBytes() const {
@@ -312,34 +398,45 @@ class CBodyPhrases {
         return false;
     }
 
-    // Position of every distinct word in byte order.
-    const std::vector<std::uint32_t>& Ranks() {
-        if (m_rank.empty() && m_table.Size() > 0) {
-            std::vector<std::uint32_t> ids(m_table.Size());
-            for (std::uint32_t id = 0; id < ids.size(); ++id) {
-                ids[id] = id;
+    // The distinct words in byte order.
+    const std::vector<std::uint32_t>& ByRank() {
+        if (m_byRank.size() != m_table.Size()) {
+            m_byRank.resize(m_table.Size());
+            for (std::uint32_t id = 0; id < m_byRank.size(); ++id) {
+                m_byRank[id] = id;
             }
             const auto& words = m_table.Words();
-            std::sort(ids.begin(), ids.end(),
+            std::sort(m_byRank.begin(), m_byRank.end(),
                       [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
-            m_rank.resize(ids.size());
-            for (std::uint32_t r = 0; r < ids.size(); ++r) {
-                m_rank[ids[r]] = r;
+        }
+        return m_byRank;
+    }
+
+    // Position of every distinct word in byte order.
+    const std::vector<std::uint32_t>& Ranks() {
+        if (m_rank.size() != m_table.Size()) {
+            const std::vector<std::uint32_t>& byRank = ByRank();
+            m_rank.resize(byRank.size());
+            for (std::uint32_t r = 0; r < byRank.size(); ++r) {
+                m_rank[byRank[r]] = r;
             }
         }
         return m_rank;
     }
 
-    std::string m_wholeText;  // the one word of a text without longer words
+    std::vector<std::string> m_blocks;  // the distinct words' bytes
     CWordTable m_table;
     std::vector<std::uint32_t> m_words;  // kept words in page order, as ids
+    std::vector<std::uint32_t> m_byRank;
     std::vector<std::uint32_t> m_rank;
+    // Tag phrases a body phrase may equal: per word id, the kinds it starts; then the keys.
+    std::vector<std::uint8_t> m_tagFirst;
+    std::vector<CPair> m_tagPairs;
+    std::vector<CTriple> m_tagTriples;
 };
 
-void ExtractBodyKeywordsFromLowered(std::string_view lowered, StringList& keywords,
-                                    const CHarvestSettings& s) {
-    const std::string text = BodyText(lowered, s, false);
-
+void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
+                                    const CHarvestSettings& s, bool removeDuplicates) {
     // Stop words against the tag phrases collected so far.
     if (!s.m_stopWords.empty() && !keywords.empty()) {
         CWordTable stop(s.m_stopWords.size());
@@ -351,11 +448,22 @@ void ExtractBodyKeywordsFromLowered(std::string_view lowered, StringList& keywor
     }
 
     // The cap cuts from the end: a group that would start beyond it cannot change the list.
+    // Duplicates count until the cap is applied, so room is measured before they go.
     const std::size_t cap = Limit(s.iMaxNumberOfHarvestedKeywordsPerPage);
     std::size_t room = cap > keywords.size() ? cap - keywords.size() : 0;
+    if (removeDuplicates) {
+        if (keywords.size() > cap) {
+            keywords.resize(cap);
+        }
+        CFileParser::RemoveDuplicates(keywords);
+    }
     if (room > 0 && (s.bShouldExtract1WordKeywords || s.bShouldExtract2WordKeywords ||
                      s.bShouldExtract3WordKeywords)) {
-        CBodyPhrases phrases(text, s);
+        // The body text lives only while its words are read.
+        CBodyPhrases phrases(BodyText(std::move(lowered), s, false), s);
+        if (removeDuplicates && !keywords.empty()) {
+            phrases.SkipTagPhrases(keywords);
+        }
         const std::size_t maxPhrase = Limit(s.iMaxPhraseLength);
         if (s.bShouldExtract3WordKeywords) {
             room -= phrases.AppendThreeWord(keywords, maxPhrase, s.iMinKeywordFrequency, room);
@@ -376,12 +484,17 @@ void ExtractBodyKeywordsFromLowered(std::string_view lowered, StringList& keywor
 
 void CFileParser::ExtractBodyKeywords(std::string_view page, StringList& keywords,
                                       const CHarvestSettings& settings) {
-    ExtractBodyKeywordsFromLowered(LowerCase(page), keywords, settings);
+    ExtractBodyKeywordsFromLowered(LowerCase(page), keywords, settings, false);
 }
 
 void CFileParser::ExtractBodyKeywords(CLowerCasedPage page, StringList& keywords,
                                       const CHarvestSettings& settings) {
-    ExtractBodyKeywordsFromLowered(page.text, keywords, settings);
+    ExtractBodyKeywordsFromLowered(std::string(page.text), keywords, settings, false);
+}
+
+void CFileParser::ExtractBodyKeywordsUnique(std::string&& loweredPage, StringList& keywords,
+                                            const CHarvestSettings& settings) {
+    ExtractBodyKeywordsFromLowered(std::move(loweredPage), keywords, settings, true);
 }
 
 StringList CFileParser::BodyWords(std::string_view page, const CHarvestSettings& settings) {

@@ -2,20 +2,31 @@
 // link operations. Callers create one where they need it; no operation keeps state.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/harvest_settings.h"
 #include "engine/text.h"
 
 namespace lze {
 
+// Where the openers "<h1>" to "<h5>" and "<title>" start in a lower-cased page, found in one
+// scan: a harvest reads the text of all six tags, and a scan per tag reads the page six times.
+struct CTagOpeners {
+    static constexpr std::string_view kTags[] = {"h1", "h2", "h3", "h4", "h5", "title"};
+    std::array<std::vector<std::size_t>, 6> positions;  // rising, per tag of kTags
+};
+
 // A page already lower-cased with LowerCase. The extractions that read a lower-cased copy of
 // the page take it as it is, so a harvest that runs several of them lower-cases the page once.
 struct CLowerCasedPage {
     std::string_view text;
+    // When set (FindTagOpeners of this text), ExtractTagText takes its tag's openers from it.
+    const CTagOpeners* openers = nullptr;
 };
 
 class CFileParser {
@@ -76,6 +87,7 @@ class CFileParser {
     static void ExtractImageAlts(CLowerCasedPage page, StringList& out);
     static void ExtractTagText(CLowerCasedPage page, StringList& out, std::string_view tag);
     static void ExtractTitleAttributes(CLowerCasedPage page, StringList& out);
+    static CTagOpeners FindTagOpeners(CLowerCasedPage page);
     // Clears out, then appends the absolute address of every anchor's HREF.
     static void ExtractLinks(std::string_view page, std::string_view host, std::string_view pageUrl,
                              StringList& out);
@@ -85,6 +97,12 @@ class CFileParser {
                                     const CHarvestSettings& settings);
     static void ExtractBodyKeywords(CLowerCasedPage page, StringList& keywords,
                                     const CHarvestSettings& settings);
+    // ExtractBodyKeywords followed by RemoveDuplicates on the whole list, as the page harvest
+    // runs them. The body phrases are distinct among themselves, so only the tag phrases are
+    // compared as strings, and a body phrase equal to one of them is left out where it falls.
+    // It takes the lower-cased page over as the buffer of the body text.
+    static void ExtractBodyKeywordsUnique(std::string&& loweredPage, StringList& keywords,
+                                          const CHarvestSettings& settings);
     // First stage of the above: the body word list in page order, stop words removed.
     static StringList BodyWords(std::string_view page, const CHarvestSettings& settings);
 

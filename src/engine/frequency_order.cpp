@@ -1,6 +1,7 @@
 #include "engine/frequency_order.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace lze {
@@ -76,8 +77,8 @@ class CMaxTree {
 
 }  // namespace
 
-std::vector<std::size_t> ExchangeSortByFrequency(std::span<const std::int32_t> counts,
-                                                 std::size_t limit) {
+std::vector<std::size_t> ExchangeSortByFrequencyOnTree(std::span<const std::int32_t> counts,
+                                                       std::size_t limit) {
     const std::size_t n = counts.size();
     limit = std::min(limit, n);
     std::vector<std::size_t> entry(n);
@@ -110,6 +111,139 @@ std::vector<std::size_t> ExchangeSortByFrequency(std::span<const std::int32_t> c
     }
     entry.resize(limit);
     return entry;
+}
+
+namespace {
+
+constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
+
+// The positions of the counts grouped by value: classes in falling value, positions rising
+// within a class. classStart has one more element than there are classes.
+void GroupByValue(std::span<const std::int32_t> counts, std::vector<std::uint32_t>& positions,
+                  std::vector<std::uint32_t>& classStart) {
+    const std::size_t n = counts.size();
+    const auto [low, high] = std::minmax_element(counts.begin(), counts.end());
+    const std::int64_t range = std::int64_t{*high} - *low + 1;
+    positions.resize(n);
+    classStart.clear();
+    if (range <= static_cast<std::int64_t>(2 * n + 1024)) {
+        // A counting sort; bucket b holds the value high - b.
+        std::vector<std::uint32_t> start(static_cast<std::size_t>(range) + 1, 0);
+        for (std::int32_t c : counts) {
+            ++start[static_cast<std::size_t>(*high - c) + 1];
+        }
+        for (std::size_t b = 1; b < start.size(); ++b) {
+            if (start[b] != 0) {
+                classStart.push_back(start[b - 1]);
+            }
+            start[b] += start[b - 1];
+        }
+        classStart.push_back(static_cast<std::uint32_t>(n));
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            positions[next[static_cast<std::size_t>(*high - counts[i])]++] = i;
+        }
+        return;
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+        positions[i] = i;
+    }
+    std::sort(positions.begin(), positions.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return counts[a] != counts[b] ? counts[a] > counts[b] : a < b;
+    });
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k == 0 || counts[positions[k]] != counts[positions[k - 1]]) {
+            classStart.push_back(static_cast<std::uint32_t>(k));
+        }
+    }
+    classStart.push_back(static_cast<std::uint32_t>(n));
+}
+
+}  // namespace
+
+// The exchange loop seen one value class at a time. Let A(v) be the positions that hold a
+// count of at least v. Every pass removes the smallest position from A(v): a pass starting at
+// a count of v or more drops its own position i, and one starting below v rotates the first
+// position of A(v) out of it (it takes the count of the chain member before it) while the
+// later chain members keep counts of v or more. So after t passes A(v) is its first set less
+// its t smallest elements; call P the sorted first A(v) and Q the sorted first A(v') for the
+// next greater value v'. In pass t, when P[t] < Q[t], position P[t] holds a count-v entry and
+// the chain carries it to position Q[t]; when P[t] == Q[t] no count-v entry moves. After |Q|
+// passes every greater count is placed and the count-v entries come out in position order.
+// So a class of v costs |P| steps, and for phrase counts (positive, each count c standing for
+// c occurrences) the classes cost at most the number of occurrences counted.
+std::vector<std::size_t> ExchangeSortByFrequency(std::span<const std::int32_t> counts,
+                                                 std::size_t limit) {
+    const std::size_t n = counts.size();
+    limit = std::min(limit, n);
+    if (limit == 0) {
+        return {};
+    }
+    std::vector<std::uint32_t> positions;
+    std::vector<std::uint32_t> classStart;
+    GroupByValue(counts, positions, classStart);
+    const std::size_t classes = classStart.size() - 1;
+
+    // Counts without that bound (many distinct values, few entries each) go to the tree.
+    std::size_t cost = 0;
+    for (std::size_t c = 0; c < classes && classStart[c] < limit; ++c) {
+        if (classStart[c + 1] - classStart[c] > 1) {
+            cost += classStart[c + 1];
+        }
+    }
+    if (cost > 32 * n + 65536) {
+        return ExchangeSortByFrequencyOnTree(counts, limit);
+    }
+
+    std::vector<std::size_t> sorted;
+    sorted.reserve(limit);
+    std::vector<std::uint32_t> upper;    // Q: positions of the greater counts, rising
+    std::vector<std::uint32_t> pending;  // positions of single-entry classes not yet in upper
+    std::vector<std::uint32_t> merged;   // P
+    std::vector<std::uint32_t> entry;    // the count-v entry at P[j], or none
+    std::vector<std::uint32_t> place;    // index in P of Q[t]
+    for (std::size_t c = 0; c < classes && sorted.size() < limit; ++c) {
+        const std::span<const std::uint32_t> own(positions.data() + classStart[c],
+                                                 classStart[c + 1] - classStart[c]);
+        if (own.size() == 1) {
+            // A lone entry has no order to find; its position joins Q when a class needs it.
+            sorted.push_back(own[0]);
+            pending.push_back(own[0]);
+            continue;
+        }
+        if (!pending.empty()) {
+            std::sort(pending.begin(), pending.end());
+            merged.resize(upper.size() + pending.size());
+            std::merge(upper.begin(), upper.end(), pending.begin(), pending.end(), merged.begin());
+            upper.swap(merged);
+            pending.clear();
+        }
+        merged.resize(upper.size() + own.size());
+        entry.resize(merged.size());
+        place.resize(upper.size());
+        std::size_t q = 0;
+        std::size_t o = 0;
+        for (std::size_t j = 0; j < merged.size(); ++j) {
+            if (o == own.size() || (q < upper.size() && upper[q] < own[o])) {
+                merged[j] = upper[q];
+                entry[j] = kNoEntry;
+                place[q++] = static_cast<std::uint32_t>(j);
+            } else {
+                merged[j] = own[o++];
+                entry[j] = merged[j];
+            }
+        }
+        for (std::size_t t = 0; t < upper.size(); ++t) {
+            if (merged[t] != upper[t]) {
+                entry[place[t]] = entry[t];
+            }
+        }
+        for (std::size_t j = upper.size(); j < merged.size() && sorted.size() < limit; ++j) {
+            sorted.push_back(entry[j]);
+        }
+        upper.swap(merged);
+    }
+    return sorted;
 }
 
 }  // namespace lze

@@ -15,4 +15,10 @@ namespace lze {
 std::vector<std::size_t> ExchangeSortByFrequency(std::span<const std::int32_t> counts,
                                                  std::size_t limit);
 
+// The same order found by running the passes on a max tree, in O((k + 1) log n) per pass for a
+// pass that moves k entries. ExchangeSortByFrequency takes it for counts whose value classes
+// would cost more than that (many distinct values with few entries each).
+std::vector<std::size_t> ExchangeSortByFrequencyOnTree(std::span<const std::int32_t> counts,
+                                                       std::size_t limit);
+
 }  // namespace lze

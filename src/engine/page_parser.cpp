@@ -1,4 +1,7 @@
 // The page parser: tag phrases, links and the body word list of one page.
+#include <algorithm>
+#include <iterator>
+
 #include "engine/file_parser.h"
 #include "engine/find_marker.h"
 #include "engine/tag_scanner.h"
@@ -68,11 +71,68 @@ void CFileParser::ExtractTagText(std::string_view page, StringList& out, std::st
     ExtractTagText(CLowerCasedPage{LowerCase(page)}, out, tag);
 }
 
+CTagOpeners CFileParser::FindTagOpeners(CLowerCasedPage page) {
+    CTagOpeners openers;
+    const std::string_view text = page.text;
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    auto test = [&](std::size_t at) {
+        if (data[at + 1] == 'h') {
+            if (at + 3 < size && data[at + 2] >= '1' && data[at + 2] <= '5' &&
+                data[at + 3] == '>') {
+                openers.positions[static_cast<std::size_t>(data[at + 2] - '1')].push_back(at);
+            }
+        } else if (text.substr(at, 7) == "<title>") {
+            openers.positions[5].push_back(at);
+        }
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // '<' before 'h' or 't', sixteen positions at a time; the rest is compared only there.
+    const __m128i open = _mm_set1_epi8('<');
+    const __m128i h = _mm_set1_epi8('h');
+    const __m128i t = _mm_set1_epi8('t');
+    for (; i + 17 <= size; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(here, open),
+                          _mm_or_si128(_mm_cmpeq_epi8(next, h), _mm_cmpeq_epi8(next, t)))));
+        while (mask != 0) {
+            test(i + static_cast<unsigned>(__builtin_ctz(mask)));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i + 1 < size; ++i) {
+        if (data[i] == '<' && (data[i + 1] == 'h' || data[i + 1] == 't')) {
+            test(i);
+        }
+    }
+    return openers;
+}
+
 void CFileParser::ExtractTagText(CLowerCasedPage page, StringList& out, std::string_view tag) {
     const std::string_view text = page.text;
     const std::string opener = "<" + std::string(tag) + ">";
     const std::string closer = "</" + std::string(tag) + ">";
-    std::size_t pos = FindMarker(text, opener);
+    const std::vector<std::size_t>* known = nullptr;
+    if (page.openers != nullptr) {
+        for (std::size_t k = 0; k < std::size(CTagOpeners::kTags); ++k) {
+            if (tag == CTagOpeners::kTags[k]) {
+                known = &page.openers->positions[k];
+            }
+        }
+    }
+    // The first opener at or after from.
+    auto next = [&](std::size_t from) {
+        if (known == nullptr) {
+            return FindMarker(text, opener, from);
+        }
+        const auto it = std::lower_bound(known->begin(), known->end(), from);
+        return it == known->end() ? std::string::npos : *it;
+    };
+    std::size_t pos = next(0);
     while (pos != std::string::npos) {
         std::string inner;
         std::size_t after = CutBefore(text, pos + opener.size(), closer, inner);
@@ -83,7 +143,7 @@ void CFileParser::ExtractTagText(CLowerCasedPage page, StringList& out, std::str
         if (!phrase.empty()) {
             out.push_back(std::move(phrase));
         }
-        pos = FindMarker(text, opener, after);
+        pos = next(after);
     }
 }
 

@@ -1,7 +1,8 @@
 // Stop word removal: for each stop word s in list order, one left-to-right pass that replaces
-// " s " by " ". A pass only deletes whole words and never creates one, so a stop word without
-// spaces can match only at words equal to it that are still there; the passes run over those
-// occurrences alone, on a linked list of them, and the text is rebuilt once at the end.
+// " s " by " ". A pass only deletes whole words (and the spaces inside the entry) and never
+// creates or splits one, so an entry of one or more words can match only at runs of text words
+// equal to its words that are still there. The passes run over those occurrences alone, on a
+// linked list of them, and the text is rebuilt once at the end.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -16,79 +17,135 @@ namespace {
 
 constexpr std::uint32_t kNoNode = 0xFFFFFFFFu;
 
-bool IsSimple(std::string_view stopWord) {
-    return !stopWord.empty() && stopWord.find(' ') == std::string_view::npos;
+// An entry the occurrence passes can run: words separated by runs of spaces, with no space at
+// either end. Any other entry (empty, or with an outer space) is a plain replace pass.
+bool IsMatchable(std::string_view stopWord) {
+    return !stopWord.empty() && stopWord.front() != ' ' && stopWord.back() != ' ';
 }
 
-// One occurrence in the text of a word that some stop word equals. Gaps count the spaces to
-// the neighbouring word (or the end of the text) as the passes have left them; prev and next
-// link adjacent occurrences with no kept-for-good word between them.
+// One occurrence in the text of a word that some entry holds. Gaps count the spaces to the
+// neighbouring word (or the end of the text) as the passes have left them; prev and next link
+// adjacent occurrences with no kept-for-good word between them.
 struct COccurrence {
     std::uint32_t offset;
     std::uint32_t length;
+    std::uint32_t word;  // id in the table of entry words
     std::uint32_t leftGap;
     std::uint32_t rightGap;
     std::uint32_t prev;
     std::uint32_t next;
+    // Once removed: the end of the bytes its removal drops from the first text (its word and
+    // what followed it up to the next word of its match, or one space after the last).
+    std::uint32_t dropEnd;
     bool removed;
 };
 
 class CStopWordPasses {
   public:
-    CStopWordPasses(const std::string& text, std::span<const std::string> stopWords) {
-        for (const std::string& word : stopWords) {
-            if (word.size() < 64) {
-                m_lengths[static_cast<unsigned char>(word[0])] |= 1ULL << word.size();
-            } else {
-                m_hasLong = true;
+    CStopWordPasses(const std::string& text, std::span<const std::string> stopWords)
+        : m_words(stopWords.size()) {
+        // Entries as word ids and the spaces before each word, flat: a page's pass set-up
+        // allocates a few arrays, not a few per entry.
+        m_entryStart.reserve(stopWords.size() + 1);
+        m_entryStart.push_back(0);
+        for (const std::string& entry : stopWords) {
+            std::size_t start = 0;
+            std::uint32_t spaces = 0;
+            for (;;) {
+                const std::size_t end = std::min(entry.find(' ', start), entry.size());
+                const std::string_view word = std::string_view(entry).substr(start, end - start);
+                if (word.size() < 64) {
+                    m_lengths[static_cast<unsigned char>(word[0])] |= 1ULL << word.size();
+                } else {
+                    m_hasLong = true;
+                }
+                m_entryWords.push_back(m_words.Intern(word));
+                m_entryGaps.push_back(spaces);
+                if (end == entry.size()) {
+                    break;
+                }
+                start = entry.find_first_not_of(' ', end);
+                spaces = static_cast<std::uint32_t>(start - end);
             }
-            m_words.Intern(word);
+            m_entryStart.push_back(static_cast<std::uint32_t>(m_entryWords.size()));
         }
-        m_byWord.resize(m_words.Size());
         m_nodes.reserve(text.size() / 16);
         Scan(text);
+        IndexByWord();
     }
 
     bool Found() const { return !m_nodes.empty(); }
 
-    void RunPass(std::string_view stopWord) {
-        const std::uint32_t id = m_words.Find(stopWord);
-        if (id == CWordTable::kAbsent) {
-            return;
+    void RunPass(std::size_t index) {
+        const std::uint32_t* const words = m_entryWords.data() + m_entryStart[index];
+        const std::uint32_t* const spaces = m_entryGaps.data() + m_entryStart[index];
+        const std::size_t count = m_entryStart[index + 1] - m_entryStart[index];
+        // Every match holds an occurrence of each of its words: walk the rarest one's.
+        std::size_t anchor = 0;
+        for (std::size_t j = 1; j < count; ++j) {
+            if (Occurrences(words[j]).size() < Occurrences(words[anchor]).size()) {
+                anchor = j;
+            }
         }
-        // The scan resumes just after the first space that follows a match.
+        // The scan resumes just after the first space that follows a match; matches are
+        // removed as they are found, so a candidate reaching back over one is not a match.
         std::uint32_t resumeAt = kNoNode;
         std::uint32_t resumeSpaces = 0;
-        for (std::uint32_t k : m_byWord[id]) {
-            COccurrence& node = m_nodes[k];
-            if (node.removed) {
+        std::uint64_t lastEnd = 0;
+        for (std::uint32_t k : Occurrences(words[anchor])) {
+            if (m_nodes[k].removed) {
                 continue;
             }
-            const std::uint32_t leftSpaces = k == resumeAt ? resumeSpaces : node.leftGap;
-            if (leftSpaces == 0 || node.rightGap == 0) {
+            std::uint32_t first = k;
+            bool matched = true;
+            for (std::size_t j = anchor; matched && j > 0; --j) {
+                const std::uint32_t p = m_nodes[first].prev;
+                matched = p != kNoNode && m_nodes[p].word == words[j - 1] &&
+                          m_nodes[p].rightGap == spaces[j];
+                first = matched ? p : first;
+            }
+            std::uint32_t last = k;
+            for (std::size_t j = anchor; matched && j + 1 < count; ++j) {
+                const std::uint32_t n = m_nodes[last].next;
+                matched = n != kNoNode && m_nodes[n].word == words[j + 1] &&
+                          m_nodes[last].rightGap == spaces[j + 1];
+                last = matched ? n : last;
+            }
+            if (!matched || m_nodes[first].offset < lastEnd) {
                 continue;
             }
-            Remove(k);
-            resumeAt = node.next;
-            resumeSpaces = node.rightGap - 1;
+            const std::uint32_t leftSpaces =
+                first == resumeAt ? resumeSpaces : m_nodes[first].leftGap;
+            if (leftSpaces == 0 || m_nodes[last].rightGap == 0) {
+                continue;
+            }
+            Remove(first, last);
+            resumeAt = m_nodes[last].next;
+            resumeSpaces = m_nodes[last].rightGap - 1;
+            lastEnd = std::uint64_t{m_nodes[last].offset} + m_nodes[last].length;
         }
     }
 
-    // In place: removal only ever drops bytes.
+    // In place: removal only ever drops bytes. A match's span may cover words an earlier pass
+    // removed, so the dropped ranges nest; their union goes.
     void Rebuild(std::string& text) const {
         char* const data = text.data();
         std::size_t write = 0;
         std::size_t from = 0;
         for (const COccurrence& node : m_nodes) {
-            if (node.removed) {
-                // Every removed word is followed by a space: drop the word and that space.
+            if (!node.removed) {
+                continue;
+            }
+            if (node.offset > from) {
                 std::memmove(data + write, data + from, node.offset - from);
                 write += node.offset - from;
-                from = node.offset + node.length + 1;
             }
+            from = std::max<std::size_t>(from, node.dropEnd);
         }
-        std::memmove(data + write, data + from, text.size() - from);
-        write += text.size() - from;
+        if (from < text.size()) {
+            std::memmove(data + write, data + from, text.size() - from);
+            write += text.size() - from;
+        }
         text.resize(write);
     }
 
@@ -126,9 +183,8 @@ class CStopWordPasses {
                     m_nodes.back().next = index;
                 }
                 m_nodes.push_back(COccurrence{
-                    static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length), gap, 0,
-                    previousWasNode ? index - 1 : kNoNode, kNoNode, false});
-                m_byWord[id].push_back(index);
+                    static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length), id, gap,
+                    0, previousWasNode ? index - 1 : kNoNode, kNoNode, 0, false});
             }
             previousWasNode = id != CWordTable::kAbsent;
             lastWordEnd = end;
@@ -136,49 +192,83 @@ class CStopWordPasses {
         }
     }
 
-    // " s " becomes " ": the two gaps around the word join, one space shorter.
-    void Remove(std::uint32_t k) {
-        COccurrence& node = m_nodes[k];
-        node.removed = true;
-        const std::uint32_t joined = node.leftGap + node.rightGap - 1;
-        if (node.prev != kNoNode) {
-            m_nodes[node.prev].rightGap = joined;
-            m_nodes[node.prev].next = node.next;
+    // The occurrences of each entry word in text order, as one array bucketed by word.
+    void IndexByWord() {
+        m_byWordStart.assign(m_words.Size() + 1, 0);
+        for (const COccurrence& node : m_nodes) {
+            ++m_byWordStart[node.word + 1];
         }
-        if (node.next != kNoNode) {
-            m_nodes[node.next].leftGap = joined;
-            m_nodes[node.next].prev = node.prev;
+        for (std::size_t w = 1; w < m_byWordStart.size(); ++w) {
+            m_byWordStart[w] += m_byWordStart[w - 1];
+        }
+        m_byWord.resize(m_nodes.size());
+        std::vector<std::uint32_t> next(m_byWordStart.begin(), m_byWordStart.end() - 1);
+        for (std::uint32_t k = 0; k < m_nodes.size(); ++k) {
+            m_byWord[next[m_nodes[k].word]++] = k;
         }
     }
 
-    std::array<std::uint64_t, 256> m_lengths{};  // per first byte, the lengths of stop words
+    std::span<const std::uint32_t> Occurrences(std::uint32_t word) const {
+        return {m_byWord.data() + m_byWordStart[word],
+                m_byWordStart[word + 1] - m_byWordStart[word]};
+    }
+
+    // " s " becomes " ": the words of the match go with the spaces between them, and the two
+    // gaps around it join, one space shorter.
+    void Remove(std::uint32_t first, std::uint32_t last) {
+        for (std::uint32_t k = first;; k = m_nodes[k].next) {
+            COccurrence& node = m_nodes[k];
+            node.removed = true;
+            node.dropEnd = k == last ? node.offset + node.length + 1 : m_nodes[node.next].offset;
+            if (k == last) {
+                break;
+            }
+        }
+        const std::uint32_t joined = m_nodes[first].leftGap + m_nodes[last].rightGap - 1;
+        const std::uint32_t prev = m_nodes[first].prev;
+        const std::uint32_t next = m_nodes[last].next;
+        if (prev != kNoNode) {
+            m_nodes[prev].rightGap = joined;
+            m_nodes[prev].next = next;
+        }
+        if (next != kNoNode) {
+            m_nodes[next].leftGap = joined;
+            m_nodes[next].prev = prev;
+        }
+    }
+
+    std::array<std::uint64_t, 256> m_lengths{};  // per first byte, the lengths of entry words
     bool m_hasLong = false;
     CWordTable m_words;
-    std::vector<std::vector<std::uint32_t>> m_byWord;
+    std::vector<std::uint32_t> m_entryStart;  // entry i: words [start[i], start[i + 1])
+    std::vector<std::uint32_t> m_entryWords;
+    std::vector<std::uint32_t> m_entryGaps;  // spaces before each word (0 before the first)
+    std::vector<std::uint32_t> m_byWordStart;
+    std::vector<std::uint32_t> m_byWord;
     std::vector<COccurrence> m_nodes;
 };
 
 }  // namespace
 
 void CFileParser::RemoveStopWords(std::string& text, const StringList& stopWords) {
-    // Runs of stop words without spaces go through the occurrence passes; any other stop
-    // word (empty, or of several words) is a plain replace pass over the rebuilt text.
+    // Runs of entries the occurrence passes can run go through them together; any other entry
+    // is a plain replace pass over the rebuilt text.
     std::size_t i = 0;
     while (i < stopWords.size()) {
-        if (!IsSimple(stopWords[i])) {
+        if (!IsMatchable(stopWords[i])) {
             ReplaceAll(text, " " + stopWords[i] + " ", " ");
             ++i;
             continue;
         }
         std::size_t end = i;
-        while (end < stopWords.size() && IsSimple(stopWords[end])) {
+        while (end < stopWords.size() && IsMatchable(stopWords[end])) {
             ++end;
         }
         const std::span<const std::string> run(stopWords.data() + i, end - i);
         CStopWordPasses passes(text, run);
         if (passes.Found()) {
-            for (const std::string& stopWord : run) {
-                passes.RunPass(stopWord);
+            for (std::size_t k = 0; k < run.size(); ++k) {
+                passes.RunPass(k);
             }
             passes.Rebuild(text);
         }

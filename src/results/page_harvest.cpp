@@ -8,25 +8,43 @@ namespace lze {
 void CPageHarvest::OnPageLoaded(const CPageDelivery& delivery, const CHarvestSettings& settings) {
     const std::string_view raw = CutAtNul(delivery.page);
     if (delivery.isWindows1251) {
-        ProcessPage(delivery.url, std::string(raw), settings);
+        ProcessPage(delivery.url, std::string(raw), settings, delivery.collectLinks);
     } else {
-        ProcessPage(delivery.url, PageToWindows1251(raw), settings);
+        ProcessPage(delivery.url, PageToWindows1251(raw), settings, delivery.collectLinks);
     }
 }
 
+void CPageHarvest::OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings& settings) {
+    // The delivered bytes go as soon as the page is converted: a large page is not held twice
+    // while it is harvested.
+    std::string page;
+    delivery.page.resize(CutAtNul(delivery.page).size());
+    if (delivery.isWindows1251) {
+        page = std::move(delivery.page);
+    } else {
+        page = PageToWindows1251(delivery.page);
+        std::string().swap(delivery.page);
+    }
+    ProcessPage(delivery.url, page, settings, delivery.collectLinks);
+}
+
 void CPageHarvest::ProcessPage(const std::string& url, const std::string& page,
-                               const CHarvestSettings& settings) {
-    HarvestPage(url, page, settings);
+                               const CHarvestSettings& settings, bool collectLinks) {
+    HarvestPage(url, page, settings, collectLinks);
 }
 
 void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
-                               const CHarvestSettings& s) {
+                               const CHarvestSettings& s, bool collectLinks) {
     m_strPageUrl = url;
     m_pageKeywords.clear();
 
     // The extractions below read the page lower-cased; lower-case it once for all of them.
-    const std::string lowered = LowerCase(page);
-    const CLowerCasedPage lowerPage{lowered};
+    std::string lowered = LowerCase(page);
+    const bool anyTagText =
+        s.bGrabH1 || s.bGrabH2 || s.bGrabH3 || s.bGrabH4 || s.bGrabH5 || s.bGrabTitle;
+    const CTagOpeners openers =
+        anyTagText ? CFileParser::FindTagOpeners(CLowerCasedPage{lowered}) : CTagOpeners{};
+    const CLowerCasedPage lowerPage{lowered, &openers};
 
     // Tag phrases in their fixed order, each only when its setting is on.
     auto addTagPhrases = [&](auto extract) {
@@ -58,15 +76,22 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
             [&](StringList& out) { CFileParser::ExtractTitleAttributes(lowerPage, out); });
     }
 
+    // Nothing after the body step changes the keywords, so the duplicates go with it, where
+    // the body phrases need not be compared as strings. The lower-cased page is read for the
+    // last time: the body text is made in its buffer.
     if (s.bShouldExtractKeywordsFromHTML) {
-        CFileParser::ExtractBodyKeywords(lowerPage, m_pageKeywords, s);
+        CFileParser::ExtractBodyKeywordsUnique(std::move(lowered), m_pageKeywords, s);
+    } else {
+        CFileParser::RemoveDuplicates(m_pageKeywords);
     }
 
-    CFileParser::ExtractLinks(page, CFileParser::GetHostName(url), url, m_resultUrls);
+    if (collectLinks) {
+        CFileParser::ExtractLinks(page, CFileParser::GetHostName(url), url, m_resultUrls);
+    } else {
+        m_resultUrls.clear();
+    }
 
     HarvestSearchResults(url, page);
-
-    CFileParser::RemoveDuplicates(m_pageKeywords);
 }
 
 void CPageHarvest::HarvestSearchResults(const std::string& url, const std::string& page) {

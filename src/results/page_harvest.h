@@ -20,6 +20,10 @@ struct CPageDelivery {
     // The browser view converts its Unicode document to Windows-1251 itself; the
     // charset step must not run again on such a page.
     bool isWindows1251 = false;
+    // The page's links (m_resultUrls) are wanted: the window and the runs follow them. A
+    // caller that only lists keywords turns this off and skips the tag scan and link join;
+    // m_resultUrls is then empty, or holds a result page's result addresses.
+    bool collectLinks = true;
 };
 
 class CPageHarvest {
@@ -31,10 +35,12 @@ class CPageHarvest {
     // Charset step, then ProcessPage. Autosave and display are the caller's (they need the
     // panel's check marks and the file), see results/autosave.h.
     void OnPageLoaded(const CPageDelivery& delivery, const CHarvestSettings& settings);
+    // The same, taking the delivered bytes over (they are freed once the page is converted).
+    void OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings& settings);
     void ProcessPage(const std::string& url, const std::string& page,
-                     const CHarvestSettings& settings);
+                     const CHarvestSettings& settings, bool collectLinks = true);
     void HarvestPage(const std::string& url, const std::string& page,
-                     const CHarvestSettings& settings);
+                     const CHarvestSettings& settings, bool collectLinks = true);
 
     std::string m_strPageUrl;
     StringList m_pageKeywords;

@@ -76,13 +76,16 @@ TEST_P(SortByFrequencyEquivalence, MatchesTheExchangeLoop) {
         ASSERT_EQ(fastPhrases, expectedPhrases) << "round " << round;
         ASSERT_EQ(fastCounts, expectedCounts) << "round " << round;
 
-        // A prefix of the passes gives the same first entries.
+        // A prefix of the passes gives the same first entries, by value classes and on the
+        // max tree alike.
         const auto limit = static_cast<std::size_t>(RandomInt(rng, 0, n));
-        const std::vector<std::size_t> prefix = ExchangeSortByFrequency(counts, limit);
-        ASSERT_EQ(prefix.size(), limit);
-        for (std::size_t k = 0; k < limit; ++k) {
-            ASSERT_EQ(counts[prefix[k]], expectedCounts[k]) << "round " << round;
-            ASSERT_EQ(phrases[prefix[k]], expectedPhrases[k]) << "round " << round;
+        for (const auto& prefix : {ExchangeSortByFrequency(counts, limit),
+                                   ExchangeSortByFrequencyOnTree(counts, limit)}) {
+            ASSERT_EQ(prefix.size(), limit);
+            for (std::size_t k = 0; k < limit; ++k) {
+                ASSERT_EQ(counts[prefix[k]], expectedCounts[k]) << "round " << round;
+                ASSERT_EQ(phrases[prefix[k]], expectedPhrases[k]) << "round " << round;
+            }
         }
     }
 }
@@ -104,6 +107,38 @@ TEST(SortByFrequencyEquivalence, ListsOfUnequalLengthSortOnlyTheCommonPart) {
     CFileParser::SortByFrequency(phrases, counts);
     EXPECT_EQ(phrases, expectedPhrases);
     EXPECT_EQ(counts, expectedCounts);
+}
+
+TEST(SortByFrequencyEquivalence, WideValueRangesAndCostlyClassesTakeTheirOwnPaths) {
+    // Values far apart (no counting sort), and many two-entry classes in rising order, whose
+    // class walk costs more than the tree.
+    std::mt19937 rng(77);
+    std::vector<std::vector<std::int32_t>> cases;
+    std::vector<std::int32_t> wide;
+    for (int i = 0; i < 500; ++i) {
+        wide.push_back(RandomInt(rng, 0, 3) * 1000000000 - 1500000000 + RandomInt(rng, 0, 2));
+    }
+    cases.push_back(wide);
+    std::vector<std::int32_t> pairs;
+    for (int i = 0; i < 1500; ++i) {
+        pairs.push_back(i / 2);
+    }
+    std::shuffle(pairs.begin() + 1000, pairs.end(), rng);
+    cases.push_back(pairs);
+    for (const std::vector<std::int32_t>& counts : cases) {
+        StringList phrases;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            phrases.push_back("p" + std::to_string(i));
+        }
+        StringList expected = phrases;
+        std::vector<std::int32_t> expectedCounts = counts;
+        literal::SortByFrequency(expected, expectedCounts);
+        const std::vector<std::size_t> order = ExchangeSortByFrequency(counts, counts.size());
+        ASSERT_EQ(order.size(), counts.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            ASSERT_EQ(phrases[order[k]], expected[k]) << "position " << k;
+        }
+    }
 }
 
 TEST(SortByFrequencyEquivalence, AscendingCountsRotateEveryPass) {
@@ -185,7 +220,17 @@ struct CStopListShape {
     const char* name;
     StringList fixed;  // always in the list, before the random ones
     bool withRandom;
+    int maxWords = 1;  // random entries of up to this many words, at times two spaces apart
 };
+
+std::string RandomEntry(std::mt19937& rng, int maxWords) {
+    std::string entry = RandomWord(rng, kVocabulary);
+    for (int k = RandomInt(rng, 1, maxWords); k > 1; --k) {
+        entry += RandomInt(rng, 0, 5) == 0 ? "  " : " ";
+        entry += RandomWord(rng, kVocabulary);
+    }
+    return entry;
+}
 
 class RemoveStopWordsEquivalence : public testing::TestWithParam<CStopListShape> {};
 
@@ -197,7 +242,7 @@ TEST_P(RemoveStopWordsEquivalence, MatchesOnePassPerStopWord) {
         if (shape.withRandom) {
             const int n = RandomInt(rng, 0, 6);
             for (int i = 0; i < n; ++i) {
-                stopWords.push_back(RandomWord(rng, kVocabulary));  // duplicates included
+                stopWords.push_back(RandomEntry(rng, shape.maxWords));  // duplicates included
             }
             std::shuffle(stopWords.begin(), stopWords.end(), rng);
         }
@@ -217,7 +262,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CStopListShape{"prefixes_and_suffixes", {"a", "ab", "b", "ba", "abc"}, true},
                     CStopListShape{"empty_stop_word", {""}, true},
                     CStopListShape{"several_words", {"a b", "the then", "x  x"}, true},
-                    CStopListShape{"long_stop_word", {std::string(70, 'a')}, true}),
+                    CStopListShape{"long_stop_word", {std::string(70, 'a')}, true},
+                    CStopListShape{"multi_word_entries", {}, true, 3},
+                    CStopListShape{
+                        "multi_word_with_repeats", {"a a", "a", "a a a", "b a"}, true, 2},
+                    CStopListShape{"multi_word_and_outer_spaces", {" a b", "a b ", ""}, true, 3}),
     [](const auto& row) { return row.param.name; });
 
 TEST(RemoveStopWordsEquivalence, LongWordsAndManyPasses) {
@@ -230,6 +279,56 @@ TEST(RemoveStopWordsEquivalence, LongWordsAndManyPasses) {
         literal::RemoveStopWords(expected, stopWords);
         CFileParser::RemoveStopWords(text, stopWords);
         ASSERT_EQ(text, expected) << "round " << round;
+    }
+}
+
+TEST(RemoveStopWordsEquivalence, MultiWordMatchesAroundEarlierRemovals) {
+    struct CCase {
+        const char* name;
+        std::string text;
+        StringList stopWords;
+    };
+    const CCase cases[] = {
+        {"match spans a removed word and two spaces", " x z  y ", {"z", "x  y"}},
+        {"match spans removed words on both sides", " x p  q y ", {"p", "q", "x   y"}},
+        {"later candidate reaches back over a match", " a a a b b ", {"a b"}},
+        {"chained matches share no space", " a b a b  a b ", {"a b"}},
+        {"no space before or after", "a b c a b", {"a b", "c a b"}},
+        {"one word entry then the pair it leaves", " a c b c ", {"c", "a b", "b"}},
+        {"three words across two removals", " a x b y c ", {"x", "y", "a b c"}},
+    };
+    for (const CCase& c : cases) {
+        std::string expected = c.text;
+        literal::RemoveStopWords(expected, c.stopWords);
+        std::string fast = c.text;
+        CFileParser::RemoveStopWords(fast, c.stopWords);
+        EXPECT_EQ(fast, expected) << c.name;
+    }
+}
+
+TEST(RemoveStopWordsEquivalence, ManyMultiWordEntriesOnLongTexts) {
+    // Entries cut from the text itself, so that most of them match and their matches chain,
+    // overlap and reach across words earlier entries removed.
+    std::mt19937 rng(6);
+    for (int round = 0; round < 60; ++round) {
+        const std::string text = RandomSpacedText(rng, 300);
+        StringList words;
+        CFileParser::SplitWords(text, words);
+        StringList stopWords;
+        for (int i = RandomInt(rng, 0, 80); i > 0 && words.size() > 3; --i) {
+            const auto at =
+                static_cast<std::size_t>(RandomInt(rng, 0, static_cast<int>(words.size()) - 3));
+            std::string entry = words[at];
+            for (int k = RandomInt(rng, 0, 2); k > 0; --k) {
+                entry += " " + words[at + static_cast<std::size_t>(k)];
+            }
+            stopWords.push_back(RandomInt(rng, 0, 9) == 0 ? RandomEntry(rng, 2) : entry);
+        }
+        std::string expected = text;
+        literal::RemoveStopWords(expected, stopWords);
+        std::string fast = text;
+        CFileParser::RemoveStopWords(fast, stopWords);
+        ASSERT_EQ(fast, expected) << "round " << round;
     }
 }
 
@@ -291,29 +390,6 @@ TEST(CleaningEquivalence, EveryPassMatchesItsByteLoop) {
 }
 
 // ---- The whole body stage: cleaning, stop words, filters, counting, sorting, cap.
-StringList LiteralBodyKeywords(const std::string& page, StringList keywords,
-                               const CHarvestSettings& s) {
-    std::string text = LowerCase(page);
-    std::size_t body = text.find("<body");
-    if (body != std::string::npos) {
-        std::size_t close = text.find('>', body);
-        text.erase(0, close != std::string::npos ? close + 1 : body);
-    }
-    text = literal::RemoveSections(text, "<!--", {"-->"});
-    text = literal::RemoveSections(text, "<script", {"/script>", "/noscript>"});
-    text = literal::RemoveSections(text, "<option", {"</option>"});
-    text = literal::RemoveSections(text, "<style", {"</style>"});
-    text = literal::RemoveTags(text);
-    text = literal::RemoveEntities(text);
-    CFileParser::PunctuationToSpaces(text);
-    literal::RemoveStopWords(text, s.m_stopWords);
-    text = literal::CollapseSpaces(text);
-    StringList words;
-    CFileParser::SplitWords(text, words);
-    literal::BodyKeywordsFromWords(words, keywords, s);
-    return keywords;
-}
-
 CHarvestSettings RandomSettings(std::mt19937& rng) {
     CHarvestSettings s;
     s.bShouldExtractKeywordsFromHTML = true;
@@ -340,7 +416,7 @@ CHarvestSettings RandomSettings(std::mt19937& rng) {
 
 TEST(BodyKeywordsEquivalence, MatchesTheLiteralPipeline) {
     std::mt19937 rng(31337);
-    for (int round = 0; round < kRounds * 2; ++round) {
+    for (int round = 0; round < kRounds * 4; ++round) {
         const CHarvestSettings s = RandomSettings(rng);
         std::string page = RandomInt(rng, 0, 1) ? "<html><BODY class=x>" : "";
         const int pieces = RandomInt(rng, 0, 60);
@@ -348,17 +424,33 @@ TEST(BodyKeywordsEquivalence, MatchesTheLiteralPipeline) {
             page += RandomInt(rng, 0, 8) == 0 ? RandomMarkup(rng, 2) : RandomWord(rng, kVocabulary);
             page += RandomInt(rng, 0, 5) == 0 ? ", " : " ";
         }
+        // Tag phrases of one to four words, repeated at times, so that body phrases of every
+        // length meet their equals among them.
         StringList tagPhrases;
-        for (int i = RandomInt(rng, 0, 3); i > 0; --i) {
-            tagPhrases.push_back(RandomWord(rng, kVocabulary));
+        for (int i = RandomInt(rng, 0, 5); i > 0; --i) {
+            std::string phrase = RandomWord(rng, kVocabulary);
+            for (int k = RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 1, 3) : 0; k > 0; --k) {
+                phrase += " " + RandomWord(rng, kVocabulary);
+            }
+            tagPhrases.push_back(phrase);
+            if (RandomInt(rng, 0, 4) == 0) {
+                tagPhrases.push_back(phrase);
+            }
         }
+        const StringList expected = literal::BodyKeywords(page, tagPhrases, s);
         StringList fast = tagPhrases;
         CFileParser::ExtractBodyKeywords(page, fast, s);
-        ASSERT_EQ(fast, LiteralBodyKeywords(page, tagPhrases, s))
-            << "round " << round << " page '" << page << "'";
+        ASSERT_EQ(fast, expected) << "round " << round << " page '" << page << "'";
         StringList lowered = tagPhrases;
         CFileParser::ExtractBodyKeywords(CLowerCasedPage{LowerCase(page)}, lowered, s);
         ASSERT_EQ(lowered, fast) << "round " << round;
+
+        // As the page harvest runs it: the duplicate removal folded into the body step.
+        StringList expectedUnique = expected;
+        literal::RemoveDuplicates(expectedUnique);
+        StringList unique = tagPhrases;
+        CFileParser::ExtractBodyKeywordsUnique(LowerCase(page), unique, s);
+        ASSERT_EQ(unique, expectedUnique) << "round " << round << " page '" << page << "'";
     }
 }
 
@@ -458,6 +550,31 @@ TEST(FindMarkerEquivalence, MatchesPlainSearchAtEveryStart) {
                 ASSERT_EQ(FindMarker(view, marker, from), view.find(marker, from))
                     << "marker " << marker << " from " << from << " in '" << text << "'";
             }
+        }
+    }
+}
+
+TEST(FindMarkerEquivalence, TagTextFromTheOpenersOfOneScanMatchesAScanPerTag) {
+    static const std::vector<std::string> kPieces = {
+        "<h1>",    "</h1>",    "<h2>",  "</h2>", "<h5>",  "</h5>", "<h6>",   "<h1 id=x>",
+        "<title>", "</title>", "<titl", "<h",    "<t",    "<hr>",  "<html>", "<head>",
+        "word",    " ",        "<",     "h1>",   "<<h3>", "</h3>", "<h4>",   "</h4"};
+    std::mt19937 rng(44);
+    for (int round = 0; round < kRounds; ++round) {
+        std::string page;
+        for (int i = RandomInt(rng, 0, 40); i > 0; --i) {
+            page += RandomWord(rng, kPieces);
+            if (RandomInt(rng, 0, 10) == 0) {
+                page.append(static_cast<std::size_t>(RandomInt(rng, 1, 20)), 'a');
+            }
+        }
+        const CTagOpeners openers = CFileParser::FindTagOpeners(CLowerCasedPage{page});
+        for (std::string_view tag : CTagOpeners::kTags) {
+            StringList scanned;
+            CFileParser::ExtractTagText(CLowerCasedPage{page}, scanned, tag);
+            StringList indexed;
+            CFileParser::ExtractTagText(CLowerCasedPage{page, &openers}, indexed, tag);
+            ASSERT_EQ(indexed, scanned) << tag << " in '" << page << "'";
         }
     }
 }

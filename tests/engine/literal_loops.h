@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/file_parser.h"
 #include "engine/harvest_settings.h"
 #include "engine/text.h"
 
@@ -270,6 +271,32 @@ inline void BodyKeywordsFromWords(StringList words, StringList& keywords,
     while (keywords.size() > cap) {
         keywords.pop_back();
     }
+}
+
+// The whole body stage from the page on: the cleaning loops, stop words, the word split and
+// the stage after it. (Punctuation and the word split are the engine's own: they are single
+// passes with nothing to rebuild.)
+inline StringList BodyKeywords(const std::string& page, StringList keywords,
+                               const CHarvestSettings& s) {
+    std::string text = lze::LowerCase(page);
+    std::size_t body = text.find("<body");
+    if (body != std::string::npos) {
+        std::size_t close = text.find('>', body);
+        text.erase(0, close != std::string::npos ? close + 1 : body);
+    }
+    text = RemoveSections(text, "<!--", {"-->"});
+    text = RemoveSections(text, "<script", {"/script>", "/noscript>"});
+    text = RemoveSections(text, "<option", {"</option>"});
+    text = RemoveSections(text, "<style", {"</style>"});
+    text = RemoveTags(text);
+    text = RemoveEntities(text);
+    CFileParser::PunctuationToSpaces(text);
+    RemoveStopWords(text, s.m_stopWords);
+    text = CollapseSpaces(text);
+    StringList words;
+    CFileParser::SplitWords(text, words);
+    BodyKeywordsFromWords(words, keywords, s);
+    return keywords;
 }
 
 // UTF-8 to Windows-1251 as one iconv call over the whole text (transliterating under the

@@ -42,6 +42,21 @@ TEST(PageHarvest, EverySettingOffStillHarvestsLinks) {
     EXPECT_EQ(harvest.m_resultUrls, (StringList{"http://birds.example/nest.html"}));
 }
 
+TEST(PageHarvest, WithoutLinksTheKeywordsAreTheSameAndNoLinkIsCollected) {
+    CHarvestSettings s;
+    s.bShouldExtractKeywordsFromHTML = true;
+    s.bGrabTagTitle = true;
+    const CPageHarvest withLinks = Harvest("http://birds.example/kites/", kPage, s);
+    CPageHarvest withoutLinks;
+    CPageDelivery delivery{"http://birds.example/kites/", kPage, false, false};
+    delivery.collectLinks = false;
+    withoutLinks.m_resultUrls = {"left from an earlier page"};
+    withoutLinks.OnPageLoaded(delivery, s);
+    EXPECT_EQ(withoutLinks.m_pageKeywords, withLinks.m_pageKeywords);
+    EXPECT_FALSE(withLinks.m_resultUrls.empty());
+    EXPECT_TRUE(withoutLinks.m_resultUrls.empty());
+}
+
 TEST(PageHarvest, Utf8PagesAreConvertedUnlessAlreadyWindows1251) {
     CHarvestSettings s;
     const std::string utf8Page = "<meta charset=\"utf-8\"><title>\xD0\x9A\xD0\xBE\xD1\x82</title>";
