@@ -1,6 +1,6 @@
 // The page pipeline on one page, with the settings varied by the input's first bytes.
 #include "fuzz/fuzz_input.h"
-#include "results/page_harvest.h"
+#include "pipeline/page_harvest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lze;

@@ -1,5 +1,5 @@
 // The page-rank response parser, and the request checksum over any address.
-#include "web/fetch/page_rank.h"
+#include "fetch/page_rank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lze;

@@ -11,7 +11,7 @@ shift || true
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLZE_FUZZ=ON -DLZE_BUILD_UI=OFF -DLZE_BUILD_TESTS=OFF -DLZE_BUILD_BENCH=OFF \
-    -DLZE_PARTS="engine;search;app;results;warc;web" >/dev/null
+    -DLZE_PARTS="engine;search;app;fetch;pipeline;warc;web" >/dev/null
 targets=$(cmake --build "$build" --target help | sed -n 's/^\(.*_fuzzer\): .*/\1/p' | sort)
 cmake --build "$build" --target $targets -j "$(nproc)"
 harnesses=("$@")

@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "web/fetch/body_collector.h"
-#include "web/fetch/load_url.h"
+#include "fetch/body_collector.h"
+#include "fetch/load_url.h"
 
 namespace lze {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench_pages.h"
-#include "results/page_harvest.h"
+#include "pipeline/page_harvest.h"
 
 namespace {
 

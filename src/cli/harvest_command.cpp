@@ -9,7 +9,7 @@
 #include "cli/run_settings.h"
 #include "cli/warc_command.h"
 #include "engine/charset.h"
-#include "results/page_harvest.h"
+#include "pipeline/page_harvest.h"
 
 namespace lze::cli {
 

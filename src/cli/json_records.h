@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "results/page_harvest.h"
+#include "pipeline/page_harvest.h"
 
 namespace lze::cli {
 

@@ -5,7 +5,7 @@
 #include "cli/run_commands.h"
 #include "cli/run_settings.h"
 #include "engine/charset.h"
-#include "web/fetch/page_rank.h"
+#include "fetch/page_rank.h"
 
 namespace lze::cli {
 

@@ -9,9 +9,9 @@
 #include "cli/json_records.h"
 #include "cli/run_settings.h"
 #include "engine/charset.h"
-#include "results/page_harvest.h"
+#include "pipeline/page_harvest.h"
 #include "warc/warc_pages.h"
-#include "web/fetch/body_collector.h"
+#include "fetch/body_collector.h"
 
 namespace lze::cli {
 

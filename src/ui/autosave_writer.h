@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/text.h"
-#include "results/autosave.h"
+#include "pipeline/autosave.h"
 
 namespace lze {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <string>
 
-#include "results/page_harvest.h"
+#include "pipeline/page_harvest.h"
 
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "results/page_harvest.h"
+#include "pipeline/page_harvest.h"
 #include "web/harvest_run.h"
 
 class QLabel;

@@ -18,7 +18,7 @@
 #include "ui/keyword_list_model.h"
 #include "ui/results_dlg.h"
 #include "ui/run_then_callback.h"
-#include "web/fetch/page_rank.h"
+#include "fetch/page_rank.h"
 
 namespace lze {
 

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "engine/charset.h"
-#include "results/export.h"
+#include "pipeline/export.h"
 #include "ui/app.h"
 #include "ui/file_dialogs.h"
 #include "ui/icons.h"

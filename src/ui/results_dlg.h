@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "results/page_harvest.h"
+#include "pipeline/page_harvest.h"
 
 class QLabel;
 class QMenu;

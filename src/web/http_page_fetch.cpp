@@ -1,6 +1,6 @@
 #include "web/http_page_fetch.h"
 
-#include "web/fetch/load_url.h"
+#include "fetch/load_url.h"
 
 namespace lze {
 

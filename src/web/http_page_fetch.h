@@ -1,7 +1,7 @@
 // The run's page fetch over HTTP.
 #pragma once
 
-#include "web/fetch/fetch_options.h"
+#include "fetch/fetch_options.h"
 #include "web/run_loop.h"
 
 namespace lze {

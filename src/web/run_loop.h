@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/harvest_settings.h"
-#include "results/autosave.h"
+#include "pipeline/autosave.h"
 #include "web/harvest_run.h"
 
 namespace lze {

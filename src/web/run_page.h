@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/harvest_settings.h"
-#include "results/autosave.h"
-#include "results/page_harvest.h"
+#include "pipeline/autosave.h"
+#include "pipeline/page_harvest.h"
 #include "web/run_loop.h"
 
 namespace lze {

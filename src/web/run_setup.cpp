@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "app/settings_fields.h"
-#include "web/fetch/page_rank.h"
+#include "fetch/page_rank.h"
 #include "web/harvest_inputs.h"
 
 namespace lze {

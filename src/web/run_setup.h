@@ -8,7 +8,7 @@
 
 #include "app/settings_record.h"
 #include "search/search_engines.h"
-#include "web/fetch/fetch_options.h"
+#include "fetch/fetch_options.h"
 #include "web/harvest_run.h"
 
 namespace lze {

@@ -16,7 +16,7 @@
 #include "app/language_dictionary.h"
 #include "app/memory_profile_store.h"
 #include "app/word_lists.h"
-#include "results/autosave.h"
+#include "pipeline/autosave.h"
 
 namespace lze {
 namespace {

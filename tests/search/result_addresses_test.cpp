@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/charset.h"
-#include "results/page_harvest.h"
+#include "pipeline/page_harvest.h"
 #include "serp_test_support.h"
 
 namespace lze::test {

@@ -5,7 +5,7 @@
 
 #include "engine/charset.h"
 #include "engine/text.h"
-#include "results/page_harvest.h"
+#include "pipeline/page_harvest.h"
 #include "serp_test_support.h"
 
 namespace lze::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "results/page_harvest.h"
+#include "pipeline/page_harvest.h"
 
 namespace lze {
 namespace {

@@ -2,7 +2,7 @@
 // machine or network.
 #include <gtest/gtest.h>
 
-#include "web/fetch/address_class.h"
+#include "fetch/address_class.h"
 
 namespace lze {
 namespace {

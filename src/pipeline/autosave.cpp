@@ -1,4 +1,4 @@
-#include "results/autosave.h"
+#include "pipeline/autosave.h"
 
 #include <fcntl.h>
 #include <unistd.h>

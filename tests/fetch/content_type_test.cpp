@@ -1,4 +1,4 @@
-#include "web/fetch/content_type.h"
+#include "fetch/content_type.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "web/fetch/fetch_options.h"
+#include "fetch/fetch_options.h"
 
 namespace lze {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "web/fetch/fetch_options.h"
+#include "fetch/fetch_options.h"
 
 struct curl_slist;
 

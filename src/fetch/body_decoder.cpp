@@ -1,4 +1,4 @@
-#include "web/fetch/body_decoder.h"
+#include "fetch/body_decoder.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
-#include "web/fetch/load_url.h"
+#include "fetch/load_url.h"
 
-#include "web/fetch/fetcher.h"
+#include "fetch/fetcher.h"
 
 namespace lze {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "results/export.h"
+#include "pipeline/export.h"
 #include "temp_folder_test.h"
 
 namespace lze {

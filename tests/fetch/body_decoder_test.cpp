@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "web/fetch/body_decoder.h"
+#include "fetch/body_decoder.h"
 
 namespace lze {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "test_server.h"
-#include "web/fetch/fetcher.h"
-#include "web/fetch/load_url.h"
+#include "fetch/fetcher.h"
+#include "fetch/load_url.h"
 
 namespace lze {
 namespace {

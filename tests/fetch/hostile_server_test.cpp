@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "test_server.h"
-#include "web/fetch/body_collector.h"
-#include "web/fetch/load_url.h"
+#include "fetch/body_collector.h"
+#include "fetch/load_url.h"
 
 namespace lze {
 namespace {

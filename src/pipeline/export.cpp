@@ -1,4 +1,4 @@
-#include "results/export.h"
+#include "pipeline/export.h"
 
 #include "app/atomic_file.h"
 #include "app/file_handle.h"

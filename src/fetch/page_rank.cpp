@@ -1,6 +1,6 @@
-#include "web/fetch/page_rank.h"
+#include "fetch/page_rank.h"
 
-#include "web/fetch/load_url.h"
+#include "fetch/load_url.h"
 
 namespace lze {
 

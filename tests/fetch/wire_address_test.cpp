@@ -1,4 +1,4 @@
-#include "web/fetch/wire_address.h"
+#include "fetch/wire_address.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "results/autosave.h"
+#include "pipeline/autosave.h"
 #include "temp_folder_test.h"
 
 namespace lze {

@@ -1,4 +1,4 @@
-#include "results/page_harvest.h"
+#include "pipeline/page_harvest.h"
 
 #include "engine/charset.h"
 #include "search/search_engines.h"

@@ -1,4 +1,4 @@
-#include "web/fetch/address_class.h"
+#include "fetch/address_class.h"
 
 #include <arpa/inet.h>
 

@@ -1,4 +1,4 @@
-#include "web/fetch/body_collector.h"
+#include "fetch/body_collector.h"
 
 #include <gtest/gtest.h>
 

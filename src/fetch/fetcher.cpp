@@ -1,4 +1,4 @@
-#include "web/fetch/fetcher.h"
+#include "fetch/fetcher.h"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "engine/text.h"
-#include "web/fetch/address_class.h"
-#include "web/fetch/body_collector.h"
-#include "web/fetch/body_decoder.h"
-#include "web/fetch/content_type.h"
-#include "web/fetch/wire_address.h"
+#include "fetch/address_class.h"
+#include "fetch/body_collector.h"
+#include "fetch/body_decoder.h"
+#include "fetch/content_type.h"
+#include "fetch/wire_address.h"
 
 namespace lze {
 

@@ -1,4 +1,4 @@
-#include "web/fetch/page_rank.h"
+#include "fetch/page_rank.h"
 
 #include <gtest/gtest.h>
 
