@@ -8,8 +8,10 @@
 #include <unordered_set>
 
 #include "app/strict_int.h"
+#include "cli/cli_help.h"
 #include "cli/cli_options.h"
 #include "cli/cli_text.h"
+#include "cli/json_output.h"
 #include "cli/local_input.h"
 #include "cli/run_settings.h"
 #include "engine/charset.h"
@@ -19,16 +21,6 @@
 #include "web/run_setup.h"
 
 namespace lze::cli {
-
-const char* const kRunCommandsUsage =
-    "       lze pages [URL...] [--from FILE] [RUN OPTIONS]\n"
-    "       lze crawl URL [--depth N] [RUN OPTIONS]\n"
-    "       lze search google|yahoo|msn|rambler|yandex PHRASE... [--depth N] [RUN OPTIONS]\n"
-    "       lze pagerank URL [--dry-run] [--profile FILE] [--set KEY=VALUE]...\n"
-    "  RUN OPTIONS: [--depth N] [--delay SECONDS] [--max-pages N] [--autosave FILE]\n"
-    "               [--record-urls|--no-record-urls] [--log] [--max-page-size BYTES]\n"
-    "               [--profile FILE] [--data-dir DIR] [--set KEY=VALUE]...\n"
-    "               [--format text|json]\n";
 
 namespace {
 
@@ -79,38 +71,32 @@ double ParseDelay(const std::string& text) {
     return seconds;
 }
 
-CRunOptions ParseRunOptions(const std::vector<std::string>& args, bool allowFrom) {
+CRunOptions ParseRunOptions(const std::string_view command, const std::vector<std::string>& args) {
+    const CParsedArguments parsed = ParseArguments(*FindCommand(command), args);
     CRunOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (ParseCommonOption(args, i, options.common)) {
+    options.positional = parsed.operands;
+    for (const auto& [name, value] : parsed.options) {
+        if (ApplyCommonOption(name, value, options.common)) {
             continue;
         }
-        if (arg == "--from" && allowFrom) {
-            options.from = TakeValue(args, i);
-        } else if (arg == "--depth") {
-            options.depth = TakeValue(args, i);
-        } else if (arg == "--delay") {
-            options.delaySeconds = ParseDelay(TakeValue(args, i));
-        } else if (arg == "--autosave") {
-            options.autosave = TakeValue(args, i);
-        } else if (arg == "--record-urls") {
+        if (name == "--from") {
+            options.from = value;
+        } else if (name == "--depth") {
+            options.depth = value;
+        } else if (name == "--delay") {
+            options.delaySeconds = ParseDelay(value);
+        } else if (name == "--autosave") {
+            options.autosave = value;
+        } else if (name == "--record-urls") {
             options.recordUrls = true;
-        } else if (arg == "--no-record-urls") {
+        } else if (name == "--no-record-urls") {
             options.recordUrls = false;
-        } else if (arg == "--log") {
+        } else if (name == "--log") {
             options.log = true;
-        } else if (arg == "--max-pages") {
-            options.maxPages = ParseMaxPages(TakeValue(args, i));
-        } else if (arg == "--max-page-size") {
-            options.maxListBytes = ParseByteSize(arg, TakeValue(args, i));
-        } else if (arg == "--") {
-            options.positional.insert(options.positional.end(), args.begin() + i + 1, args.end());
-            break;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw CUsageError("unknown option " + arg);
-        } else {
-            options.positional.push_back(arg);
+        } else if (name == "--max-pages") {
+            options.maxPages = ParseMaxPages(value);
+        } else if (name == "--max-page-size") {
+            options.maxListBytes = ParseByteSize(std::string(name), value);
         }
     }
     return options;
@@ -118,13 +104,9 @@ CRunOptions ParseRunOptions(const std::vector<std::string>& args, bool allowFrom
 
 void PrintKeywords(const StringList& keywords, ERunResult result, EOutputFormat format) {
     if (format == EOutputFormat::Json) {
-        std::string out = "{\"stopped\":";
-        out += result == ERunResult::Stopped ? "true" : "false";
-        out += ",\"keywords\":[";
-        for (std::size_t i = 0; i < keywords.size(); ++i) {
-            out += (i ? "," : "") + JsonString(Windows1251ToUtf8(keywords[i]));
-        }
-        out += "]}\n";
+        const CJson run = {{"stopped", result == ERunResult::Stopped},
+                           {"keywords", JsonList(keywords)}};
+        const std::string out = JsonLine(run);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return;
     }
@@ -219,7 +201,7 @@ struct CAddressList {
 }  // namespace
 
 int RunPagesCommand(const std::vector<std::string>& args) {
-    const CRunOptions options = ParseRunOptions(args, true);
+    const CRunOptions options = ParseRunOptions("pages", args);
     // The list is read as the entry dialog's text: one address per line. A list file is
     // read a line at a time, so its size costs only the addresses it holds.
     CAddressList list;
@@ -239,7 +221,7 @@ int RunPagesCommand(const std::vector<std::string>& args) {
 }
 
 int RunCrawlCommand(const std::vector<std::string>& args) {
-    const CRunOptions options = ParseRunOptions(args, false);
+    const CRunOptions options = ParseRunOptions("crawl", args);
     if (options.positional.size() != 1) {
         throw CUsageError("crawl takes one address");
     }
@@ -250,7 +232,7 @@ int RunCrawlCommand(const std::vector<std::string>& args) {
 }
 
 int RunSearchCommand(const std::vector<std::string>& args) {
-    const CRunOptions options = ParseRunOptions(args, false);
+    const CRunOptions options = ParseRunOptions("search", args);
     if (options.positional.empty()) {
         throw CUsageError("search takes an engine (google, yahoo, msn, rambler, yandex)");
     }
