@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/json_output.h"
 #include "cli/local_input.h"
+#include "cli/run_progress.h"
 #include "cli/run_settings.h"
 #include "cli/warc_command.h"
 #include "engine/charset.h"
@@ -64,6 +65,11 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
     const CHarvestOptions options = ParseHarvestOptions(parsed);
     const std::unique_ptr<CRunEnvironment> environment = LoadRunEnvironment(options.common);
     const CHarvestSettings& settings = environment->record;
+    CRunProgress progress(options.common.quiet, true);
+    CRunTally tally;
+    tally.nQueued = static_cast<int>(options.files.size());
+    std::size_t keywords = 0;
+    progress.Update(tally);
     for (const std::string& name : options.files) {
         std::string bytes = ReadLocalPage(name, options.maxPageBytes);
         CPageHarvest harvest;
@@ -81,7 +87,12 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
                 PrintLine(line);
             }
         }
+        keywords += harvest.m_pageKeywords.size();
+        ++tally.nVisited;
+        --tally.nQueued;
+        progress.Update(tally);
     }
+    progress.Finish(tally, keywords, false);
     return 0;
 }
 

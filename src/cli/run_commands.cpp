@@ -13,6 +13,7 @@
 #include "cli/cli_text.h"
 #include "cli/json_output.h"
 #include "cli/local_input.h"
+#include "cli/run_progress.h"
 #include "cli/run_settings.h"
 #include "engine/charset.h"
 #include "web/harvest_inputs.h"
@@ -161,10 +162,20 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
         };
     }
 
+    // The log shows each page already: the progress line would only break its lines.
+    CRunProgress progress(options.common.quiet, !options.log);
+    const CHarvestRun* run = nullptr;
+    loopOptions.onProgress = [&progress, &run] {
+        if (run != nullptr) {
+            progress.Update(run->Tally());
+        }
+    };
+
     const CLanguageDictionary& language = environment->language;
     CRunLoop loop(record, RunSettingsOf(record), HttpPageFetch(fetchOptions), loopOptions,
                   [&language](std::string_view text) { return language.Translate(text); });
     fill(loop.Run(), *environment);
+    run = &loop.Run();
     const ERunResult result = loop.Execute();
     if (!logEndsLine) {
         std::fputc('\n', stderr);
@@ -172,6 +183,7 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
 
     StringList keywords;
     loop.Run().GetHarvestedKeywords(keywords);
+    progress.Finish(loop.Run().Tally(), keywords.size(), result == ERunResult::Stopped);
     PrintKeywords(keywords, result, options.common.format);
     std::fflush(stdout);
     return g_stopRequested.load() ? 130 : 0;
