@@ -235,6 +235,71 @@ bool IsValidUtf8(const std::string& text) {
     return true;
 }
 
+struct HelpRow {
+    const char* name;
+    std::string arguments;  // PAGE stands for a small page file
+    int exitCode;
+    std::vector<std::string> out;  // parts of stdout
+    std::string error;             // the whole of stderr
+};
+
+// Help, version, and usage errors that point at the help.
+TEST_F(LzeHarvest, HelpVersionAndUsageErrors) {
+    const std::string page = Write("p.html", "<title>T</title><a href=\"a.html\">x</a>").string();
+    const HelpRow rows[] = {
+        {"MainHelpListsEveryCommand",
+         "--help",
+         0,
+         {"usage: lze COMMAND", "\nCommands:\n  harvest ", "\n  pages ", "\n  crawl ",
+          "\n  search ", "\n  pagerank ", "\nExit status:\n"},
+         ""},
+        {"CommandHelpHasUsageOptionsAndExample",
+         "crawl --help",
+         0,
+         {"usage: lze crawl URL [OPTIONS]\n", "\n  --depth N ", "\n  --quiet ",
+          "\nExample:\n  lze crawl "},
+         ""},
+        {"HelpWinsOverOtherArguments", "pages http://h/ --bogus -h", 0, {"usage: lze pages"}, ""},
+        {"HelpCommand", "help search", 0, {"usage: lze search"}, ""},
+        {"Version", "--version", 0, {std::string("lze ") + LZE_VERSION + "\n"}, ""},
+        {"UnknownOptionNamesTheCommandsHelp",
+         "crawl http://h/ --bogus",
+         2,
+         {},
+         "lze: unknown option --bogus (try lze crawl --help)\n"},
+        {"OptionOfAnotherCommand",
+         "harvest --depth 1 PAGE",
+         2,
+         {},
+         "lze: unknown option --depth (try lze harvest --help)\n"},
+        {"ValueAfterEquals",
+         "harvest --url=http://h/d/ --links PAGE",
+         0,
+         {"http://h/d/a.html\n"},
+         ""},
+        {"FlagTakesNoValue",
+         "harvest --links=1 PAGE",
+         2,
+         {},
+         "lze: option --links takes no value\n"},
+    };
+    for (const HelpRow& row : rows) {
+        std::string arguments = row.arguments;
+        if (const std::size_t at = arguments.find("PAGE"); at != std::string::npos) {
+            arguments.replace(at, 4, page);
+        }
+        const CRun run = Lze(arguments);
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.name;
+        for (const std::string& part : row.out) {
+            EXPECT_NE(run.out.find(part), std::string::npos) << row.name << ": " << run.out;
+        }
+        if (row.out.empty()) {
+            EXPECT_EQ(run.out, "") << row.name;
+        }
+        EXPECT_EQ(Errors(), row.error) << row.name;
+    }
+}
+
 // A page could clear the screen or retitle the terminal through its keywords and links.
 TEST_F(LzeHarvest, ControlCharactersOfAPageNeverReachTheTerminal) {
     const fs::path page = Write("p.html",
