@@ -137,6 +137,8 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     CFetchOptions fetchOptions;
     fetchOptions.cancel = &g_stopRequested;
 
+    // The log shows each page already: the progress line would only break its lines.
+    CRunProgress progress(options.common.quiet, !options.log);
     std::optional<CAutosaveFile> autosave;
     CRunLoopOptions loopOptions;
     loopOptions.delay = std::chrono::milliseconds(std::llround(options.delaySeconds * 1000));
@@ -146,7 +148,8 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
         loopOptions.autosave = &*autosave;
         loopOptions.recordUrls = record.bSaveURLToAutoSaveFile;
         loopOptions.rankOf = PageRankOf(record, fetchOptions);
-        loopOptions.onAutosaveFailure = [](const std::string& message) {
+        loopOptions.onAutosaveFailure = [&progress](const std::string& message) {
+            progress.ClearLine();
             std::fprintf(stderr, "lze: warning: autosave failed, the run goes on: %s\n",
                          TerminalText(message).c_str());
         };
@@ -162,8 +165,6 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
         };
     }
 
-    // The log shows each page already: the progress line would only break its lines.
-    CRunProgress progress(options.common.quiet, !options.log);
     const CHarvestRun* run = nullptr;
     loopOptions.onProgress = [&progress, &run] {
         if (run != nullptr) {

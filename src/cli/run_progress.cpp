@@ -24,8 +24,13 @@ CRunProgress::CRunProgress(bool quiet, bool showLine)
       m_start(std::chrono::steady_clock::now()) {}
 
 CRunProgress::~CRunProgress() {
+    ClearLine();
+}
+
+void CRunProgress::ClearLine() {
     if (m_bLineDrawn) {
         std::fputs(kClearLine, stderr);
+        m_bLineDrawn = false;
     }
 }
 

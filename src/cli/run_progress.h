@@ -24,6 +24,8 @@ class CRunProgress {
 
     // Redraws the line, at most ten times a second.
     void Update(const CRunTally& tally);
+    // Clears the line for a message; the next Update draws it again.
+    void ClearLine();
     // Clears the line and writes the summary.
     void Finish(const CRunTally& tally, std::size_t keywords, bool stopped);
 
