@@ -564,14 +564,23 @@ TEST_F(LzeHarvest, ProgressAndSummaryOnATerminal) {
 // Whatever bytes a page holds, --format json gives JSON that a strict reader takes, and the
 // texts come back as the text output shows them (control characters aside).
 TEST_F(LzeHarvest, JsonOutputParsesBackForAnyPage) {
-    const std::string page =
-        Write("p.html", std::string("<title>a\x01b \x98 c\xFF\xFE d\x7f \x08\x0c \"q\" \\ "
-                                    "\xEA\xEE\xF2</title><a href=\"x\x9by\x85.html\">l</a>"))
+    const std::string page = Write("p.html",
+                                   "<title>a\x01"
+                                   "b c\x98"
+                                   "d</title><h1>c\xFF\xFE d\x7f</h1>"
+                                   "<body>\x08\x0c \"q\" \\ \xEA\xEE\xF2</body><a href=\"x\x9b"
+                                   "y.html\">l</a>")
+                                 .string();
+    // Declared UTF-8 but holding a stray byte and a C1 control.
+    const std::string utf8Page =
+        Write("u.html", "<meta charset=utf-8><title>\xD0\xBA\xFF z\xC2\x85 \xD0\xBE</title>")
             .string();
+    const std::string settings = "--set bShouldExtractKeywordsFromHTML=1 --set bGrabH1=1 ";
     const CLocalSite site;
     const std::string outputs[] = {
-        Lze("harvest --format json --url http://h/\xFF/ " + page).out,
-        Lze("harvest --format json --links " + page + " " + page).out,
+        Lze("harvest --format json " + utf8Page).out,
+        Lze("harvest --format json --url http://h/\xFF/ " + settings + page).out,
+        Lze("harvest --format json --links " + settings + page + " " + page).out,
         Lze("pages " + site.Url("/a") + " " + site.Url("/b") + " --delay 0 --format json").out,
     };
     const fs::path python = "/usr/bin/python3";
@@ -595,10 +604,12 @@ TEST_F(LzeHarvest, JsonOutputParsesBackForAnyPage) {
             parsed.append(buffer, n);
         }
         EXPECT_EQ(::pclose(pipe), 0) << out;
-        EXPECT_FALSE(parsed.empty()) << out;
+        // Every value has keywords: the reader saw them as strings.
+        EXPECT_EQ(parsed.rfind("[\"", 0), 0u) << parsed << "\n" << out;
     }
-    EXPECT_NE(outputs[2].find("\"keywords\":[\"page a\",\"page b\"]"), std::string::npos)
-        << outputs[2];
+    // The run's output, last of the list.
+    EXPECT_NE(outputs[3].find("\"keywords\":[\"page a\",\"page b\"]"), std::string::npos)
+        << outputs[3];
 }
 
 }  // namespace
