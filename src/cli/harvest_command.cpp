@@ -67,7 +67,7 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
     const CHarvestSettings& settings = environment->record;
     CRunProgress progress(options.common.quiet, true);
     CRunTally tally;
-    tally.nQueued = static_cast<int>(options.files.size());
+    tally.queued = static_cast<int>(options.files.size());
     std::size_t keywords = 0;
     progress.Update(tally);
     for (const std::string& name : options.files) {
@@ -88,8 +88,8 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
             }
         }
         keywords += harvest.m_pageKeywords.size();
-        ++tally.nVisited;
-        --tally.nQueued;
+        ++tally.visited;
+        --tally.queued;
         progress.Update(tally);
     }
     progress.Finish(tally, keywords, false);

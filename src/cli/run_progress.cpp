@@ -49,9 +49,9 @@ void CRunProgress::Update(const CRunTally& tally) {
     m_lastDraw = now;
     m_bLineDrawn = true;
     const double seconds = Seconds();
-    std::fprintf(stderr, "%s%d %s done, %d queued, %.1f pages/s", kClearLine, tally.nVisited,
-                 Plural(tally.nVisited, "page", "pages"), tally.nQueued,
-                 seconds > 0 ? tally.nVisited / seconds : 0.0);
+    std::fprintf(stderr, "%s%d %s done, %d queued, %.1f pages/s", kClearLine, tally.visited,
+                 Plural(tally.visited, "page", "pages"), tally.queued,
+                 seconds > 0 ? tally.visited / seconds : 0.0);
     std::fflush(stderr);
 }
 
@@ -60,8 +60,8 @@ void CRunProgress::Finish(const CRunTally& tally, std::size_t keywords, bool sto
         return;
     }
     std::fprintf(stderr, "%slze: %d %s visited, %d skipped, %d failed; %zu %s; %.1f s%s\n",
-                 m_bLineDrawn ? kClearLine : "", tally.nVisited,
-                 Plural(tally.nVisited, "page", "pages"), tally.nSkipped, tally.nFailed, keywords,
+                 m_bLineDrawn ? kClearLine : "", tally.visited,
+                 Plural(tally.visited, "page", "pages"), tally.skipped, tally.failed, keywords,
                  keywords == 1 ? "keyword" : "keywords", Seconds(), stopped ? " (stopped)" : "");
     std::fflush(stderr);
     m_bLineDrawn = false;

@@ -45,10 +45,10 @@ struct CPageReport {
 // The run's figures so far, for a progress line and a closing summary. Pages only: the
 // search pages of a search run are not counted.
 struct CRunTally {
-    int nVisited = 0;  // pages fetched and filed, failed ones included
-    int nFailed = 0;   // of those: nothing fetched, or redirected off the site
-    int nSkipped = 0;  // given up unfetched (Skip Url, a host given up)
-    int nQueued = 0;   // in the run and not fetched yet, the page being fetched included
+    int visited = 0;  // pages fetched and filed, failed ones included
+    int failed = 0;   // of those: nothing fetched, or redirected off the site
+    int skipped = 0;  // given up unfetched (Skip Url, a host given up)
+    int queued = 0;   // in the run and not fetched yet, the page being fetched included
 };
 
 // Consecutive failures on one host after which its remaining pages are skipped.

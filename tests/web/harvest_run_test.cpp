@@ -583,7 +583,7 @@ TEST_F(RunFixture, TallyFollowsEveryPageOfTheRun) {
     }
     const auto tally = [this] {
         const CRunTally t = run->Tally();
-        return std::vector<int>{t.nVisited, t.nFailed, t.nSkipped, t.nQueued};
+        return std::vector<int>{t.visited, t.failed, t.skipped, t.queued};
     };
     run->Start();
     EXPECT_EQ(tally(), (std::vector<int>{0, 0, 0, 5}));
