@@ -7,36 +7,102 @@
 
 namespace lze::cli {
 
-std::string TakeValue(const std::vector<std::string>& args, std::size_t& i) {
-    if (i + 1 >= args.size()) {
-        throw CUsageError("option " + args[i] + " needs a value");
-    }
-    return args[++i];
+namespace {
+
+bool IsHelp(std::string_view arg) {
+    return arg == "--help" || arg == "-h";
 }
 
-bool ParseCommonOption(const std::vector<std::string>& args, std::size_t& i,
-                       CCommonOptions& options) {
-    const std::string& arg = args[i];
-    if (arg == "--profile") {
-        options.profile = TakeValue(args, i);
-    } else if (arg == "--data-dir") {
-        options.dataDir = TakeValue(args, i);
-    } else if (arg == "--set") {
-        std::string assignment = TakeValue(args, i);
-        std::size_t eq = assignment.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            throw CUsageError("--set takes KEY=VALUE, not '" + assignment + "'");
+bool IsOption(std::string_view arg) {
+    return arg.size() > 1 && arg[0] == '-';
+}
+
+const COptionSpec* FindOption(const CCommandSpec& command, std::string_view name) {
+    for (const COptionSpec& option : command.options) {
+        if (option.name == name) {
+            return &option;
         }
-        options.sets.emplace_back(assignment.substr(0, eq), assignment.substr(eq + 1));
-    } else if (arg == "--format") {
-        std::string format = TakeValue(args, i);
-        if (format == "text") {
+    }
+    return nullptr;
+}
+
+// The option name of an argument: "--name=value" is named by what comes before "=".
+std::string_view OptionName(std::string_view arg) {
+    return arg.starts_with("--") ? arg.substr(0, arg.find('=')) : arg;
+}
+
+}  // namespace
+
+CParsedArguments ParseArguments(const CCommandSpec& command, const std::vector<std::string>& args) {
+    CParsedArguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            parsed.operands.insert(parsed.operands.end(), args.begin() + i + 1, args.end());
+            break;
+        }
+        if (!IsOption(arg)) {
+            parsed.operands.push_back(arg);
+            continue;
+        }
+        const std::string_view name = OptionName(arg);
+        const COptionSpec* option = FindOption(command, name);
+        if (option == nullptr) {
+            throw CUsageError("unknown option " + arg + " (try lze " + std::string(command.name) +
+                              " --help)");
+        }
+        const bool inlineValue = name.size() < arg.size();
+        if (option->value.empty()) {
+            if (inlineValue) {
+                throw CUsageError("option " + std::string(name) + " takes no value");
+            }
+            parsed.options.emplace_back(option->name, std::string());
+        } else if (inlineValue) {
+            parsed.options.emplace_back(option->name, arg.substr(name.size() + 1));
+        } else if (i + 1 < args.size()) {
+            parsed.options.emplace_back(option->name, args[++i]);
+        } else {
+            throw CUsageError("option " + arg + " needs a value");
+        }
+    }
+    return parsed;
+}
+
+bool AsksForHelp(const CCommandSpec& command, const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        if (IsHelp(args[i])) {
+            return true;
+        }
+        // The value of an option is never an option itself (--set --help sets a key).
+        const COptionSpec* option = FindOption(command, args[i]);
+        if (option != nullptr && !option->value.empty()) {
+            ++i;
+        }
+    }
+    return false;
+}
+
+bool ApplyCommonOption(std::string_view name, const std::string& value, CCommonOptions& options) {
+    if (name == "--profile") {
+        options.profile = value;
+    } else if (name == "--data-dir") {
+        options.dataDir = value;
+    } else if (name == "--set") {
+        std::size_t eq = value.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            throw CUsageError("--set takes KEY=VALUE, not '" + value + "'");
+        }
+        options.sets.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+    } else if (name == "--format") {
+        if (value == "text") {
             options.format = EOutputFormat::Text;
-        } else if (format == "json") {
+        } else if (value == "json") {
             options.format = EOutputFormat::Json;
         } else {
-            throw CUsageError("--format takes text or json, not '" + format + "'");
+            throw CUsageError("--format takes text or json, not '" + value + "'");
         }
+    } else if (name == "--quiet") {
+        options.quiet = true;
     } else {
         return false;
     }
@@ -70,49 +136,6 @@ void PrintLines(const std::vector<std::string>& cp1251Lines) {
     if (!block.empty()) {
         flush();
     }
-}
-
-std::string JsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        const auto b = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default: {
-                // DEL and the C1 controls are escaped too: JSON read on a terminal stays inert.
-                unsigned code = b < 0x20 || b == 0x7F ? b : 0x100;
-                if (b == 0xC2 && i + 1 < utf8.size() &&
-                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-                    code = static_cast<unsigned char>(utf8[++i]);
-                }
-                if (code < 0x100) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", code);
-                    out += buf;
-                } else {
-                    out.push_back(c);
-                }
-            }
-        }
-    }
-    out.push_back('"');
-    return out;
 }
 
 }  // namespace lze::cli

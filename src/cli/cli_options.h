@@ -1,9 +1,12 @@
-// Options that every `lze` command shares, and the small helpers they need.
+// The options of `lze` commands: one table per command, from which the arguments are parsed
+// and the help (and the man page made from it) is written, so the two cannot drift apart.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,23 +25,53 @@ struct CCommonOptions {
     std::optional<std::string> dataDir;                     // --data-dir DIR
     std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE
     EOutputFormat format = EOutputFormat::Text;             // --format text|json
+    bool quiet = false;                                     // --quiet
 };
 
-// Takes the shared option at args[i] (and its value) when it is one; returns false otherwise.
-// Throws CUsageError for a shared option with a missing or bad value.
-bool ParseCommonOption(const std::vector<std::string>& args, std::size_t& i,
-                       CCommonOptions& options);
+// One option of a command's table.
+struct COptionSpec {
+    std::string_view name;   // "--depth"
+    std::string_view value;  // what it takes, as help shows it ("N"); empty for a flag
+    std::string_view help;   // one line
+    // Accepted but left out of the help: kept so that command lines written for an earlier
+    // version still run, where the option has no use for this command.
+    bool hidden = false;
+};
 
-// The value of the option at args[i]; throws CUsageError when it is missing.
-std::string TakeValue(const std::vector<std::string>& args, std::size_t& i);
+using CommandFn = int (*)(const std::vector<std::string>& args);
+
+// A command: what its help shows, the options it accepts, and what runs it.
+struct CCommandSpec {
+    std::string_view name;
+    std::string_view operands;     // after the name in the usage line ("URL [OPTIONS]")
+    std::string_view summary;      // one line, for the command list
+    std::string_view description;  // a paragraph
+    std::span<const COptionSpec> options;
+    std::string_view example;  // one or more command lines, LF between them
+    CommandFn run = nullptr;
+};
+
+// The arguments of a command as its table reads them: the options in the order given (with
+// their values; "--name=value" is the same as "--name value") and the operands. "--" ends the
+// options. Throws CUsageError for an option the table lacks (naming the command's --help),
+// for a missing value, and for a value given to a flag.
+struct CParsedArguments {
+    std::vector<std::pair<std::string_view, std::string>> options;
+    std::vector<std::string> operands;
+};
+CParsedArguments ParseArguments(const CCommandSpec& command, const std::vector<std::string>& args);
+
+// Whether the arguments ask for the command's help (-h or --help as an option).
+bool AsksForHelp(const CCommandSpec& command, const std::vector<std::string>& args);
+
+// Takes an option that every command shares into options; returns false for any other.
+// Throws CUsageError for a bad value.
+bool ApplyCommonOption(std::string_view name, const std::string& value, CCommonOptions& options);
 
 // Windows-1251 text to UTF-8 written on one line of stdout (LF ends it); control characters
 // of the text are shown as U+FFFD.
 void PrintLine(const std::string& cp1251);
 // The same for every line of a list, written in large blocks.
 void PrintLines(const std::vector<std::string>& cp1251Lines);
-
-// A JSON string of valid UTF-8 text; control characters (C0, DEL, C1) are escaped.
-std::string JsonString(const std::string& utf8);
 
 }  // namespace lze::cli

@@ -2,10 +2,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cli/cli_help.h"
 #include "cli/cli_text.h"
 #include "cli/commands.h"
-#include "cli/json_records.h"
+#include "cli/json_output.h"
 #include "cli/local_input.h"
+#include "cli/run_progress.h"
 #include "cli/run_settings.h"
 #include "cli/warc_command.h"
 #include "engine/charset.h"
@@ -23,25 +25,21 @@ struct CHarvestOptions {
     std::vector<std::string> files;
 };
 
-CHarvestOptions ParseHarvestOptions(const std::vector<std::string>& args) {
+CHarvestOptions ParseHarvestOptions(const CParsedArguments& parsed) {
     CHarvestOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (ParseCommonOption(args, i, options.common)) {
+    for (const auto& [name, value] : parsed.options) {
+        if (ApplyCommonOption(name, value, options.common)) {
             continue;
         }
-        if (arg == "--url") {
-            options.url = TakeValue(args, i);
-        } else if (arg == "--links") {
+        if (name == "--url") {
+            options.url = value;
+        } else if (name == "--links") {
             options.links = true;
-        } else if (arg == "--max-page-size") {
-            options.maxPageBytes = ParseByteSize(arg, TakeValue(args, i));
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw CUsageError("unknown option " + arg);
-        } else {
-            options.files.push_back(arg);
+        } else if (name == "--max-page-size") {
+            options.maxPageBytes = ParseByteSize(std::string(name), value);
         }
     }
+    options.files = parsed.operands;
     if (options.files.empty()) {
         options.files.push_back("-");
     }
@@ -57,24 +55,21 @@ std::string DefaultAddress(const std::string& name) {
     return "file://" + (ec ? name : absolute.string());
 }
 
-void PrintJsonList(const char* key, const StringList& items) {
-    std::printf("\"%s\":[", key);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        std::string text = JsonString(Windows1251ToUtf8(items[i]));
-        std::printf("%s%s", i ? "," : "", text.c_str());
-    }
-    std::printf("]");
-}
-
 }  // namespace
 
 int RunHarvestCommand(const std::vector<std::string>& args) {
-    if (IsWarcHarvest(args)) {
-        return RunWarcHarvest(args);
+    const CParsedArguments parsed = ParseArguments(*FindCommand("harvest"), args);
+    if (IsWarcHarvest(parsed)) {
+        return RunWarcHarvest(parsed);
     }
-    const CHarvestOptions options = ParseHarvestOptions(args);
+    const CHarvestOptions options = ParseHarvestOptions(parsed);
     const std::unique_ptr<CRunEnvironment> environment = LoadRunEnvironment(options.common);
     const CHarvestSettings& settings = environment->record;
+    CRunProgress progress(options.common.quiet, true);
+    CRunTally tally;
+    tally.queued = static_cast<int>(options.files.size());
+    std::size_t keywords = 0;
+    progress.Update(tally);
     for (const std::string& name : options.files) {
         std::string bytes = ReadLocalPage(name, options.maxPageBytes);
         CPageHarvest harvest;
@@ -86,16 +81,17 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
         delivery.collectLinks = options.links || options.common.format == EOutputFormat::Json;
         harvest.OnPageLoaded(std::move(delivery), settings);
         if (options.common.format == EOutputFormat::Json) {
-            std::printf("{\"url\":%s,", JsonString(ValidUtf8(typed)).c_str());
-            PrintJsonList("keywords", harvest.m_pageKeywords);
-            std::printf(",");
-            PrintJsonList("links", harvest.m_resultUrls);
-            std::fputs(JsonRecordsMember(harvest).c_str(), stdout);
-            std::printf("}\n");
+            const std::string line = JsonLine(PageJson(harvest, ValidUtf8(typed), true));
+            std::fwrite(line.data(), 1, line.size(), stdout);
         } else {
             PrintLines(options.links ? harvest.m_resultUrls : harvest.m_pageKeywords);
         }
+        keywords += harvest.m_pageKeywords.size();
+        ++tally.visited;
+        --tally.queued;
+        progress.Update(tally);
     }
+    progress.Finish(tally, keywords, false);
     return 0;
 }
 

@@ -8,9 +8,12 @@
 #include <unordered_set>
 
 #include "app/strict_int.h"
+#include "cli/cli_help.h"
 #include "cli/cli_options.h"
 #include "cli/cli_text.h"
+#include "cli/json_output.h"
 #include "cli/local_input.h"
+#include "cli/run_progress.h"
 #include "cli/run_settings.h"
 #include "engine/charset.h"
 #include "web/harvest_inputs.h"
@@ -19,16 +22,6 @@
 #include "web/run_setup.h"
 
 namespace lze::cli {
-
-const char* const kRunCommandsUsage =
-    "       lze pages [URL...] [--from FILE] [RUN OPTIONS]\n"
-    "       lze crawl URL [--depth N] [RUN OPTIONS]\n"
-    "       lze search google|yahoo|msn|rambler|yandex PHRASE... [--depth N] [RUN OPTIONS]\n"
-    "       lze pagerank URL [--dry-run] [--profile FILE] [--set KEY=VALUE]...\n"
-    "  RUN OPTIONS: [--depth N] [--delay SECONDS] [--max-pages N] [--autosave FILE]\n"
-    "               [--record-urls|--no-record-urls] [--log] [--max-page-size BYTES]\n"
-    "               [--profile FILE] [--data-dir DIR] [--set KEY=VALUE]...\n"
-    "               [--format text|json]\n";
 
 namespace {
 
@@ -79,38 +72,32 @@ double ParseDelay(const std::string& text) {
     return seconds;
 }
 
-CRunOptions ParseRunOptions(const std::vector<std::string>& args, bool allowFrom) {
+CRunOptions ParseRunOptions(const std::string_view command, const std::vector<std::string>& args) {
+    const CParsedArguments parsed = ParseArguments(*FindCommand(command), args);
     CRunOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (ParseCommonOption(args, i, options.common)) {
+    options.positional = parsed.operands;
+    for (const auto& [name, value] : parsed.options) {
+        if (ApplyCommonOption(name, value, options.common)) {
             continue;
         }
-        if (arg == "--from" && allowFrom) {
-            options.from = TakeValue(args, i);
-        } else if (arg == "--depth") {
-            options.depth = TakeValue(args, i);
-        } else if (arg == "--delay") {
-            options.delaySeconds = ParseDelay(TakeValue(args, i));
-        } else if (arg == "--autosave") {
-            options.autosave = TakeValue(args, i);
-        } else if (arg == "--record-urls") {
+        if (name == "--from") {
+            options.from = value;
+        } else if (name == "--depth") {
+            options.depth = value;
+        } else if (name == "--delay") {
+            options.delaySeconds = ParseDelay(value);
+        } else if (name == "--autosave") {
+            options.autosave = value;
+        } else if (name == "--record-urls") {
             options.recordUrls = true;
-        } else if (arg == "--no-record-urls") {
+        } else if (name == "--no-record-urls") {
             options.recordUrls = false;
-        } else if (arg == "--log") {
+        } else if (name == "--log") {
             options.log = true;
-        } else if (arg == "--max-pages") {
-            options.maxPages = ParseMaxPages(TakeValue(args, i));
-        } else if (arg == "--max-page-size") {
-            options.maxListBytes = ParseByteSize(arg, TakeValue(args, i));
-        } else if (arg == "--") {
-            options.positional.insert(options.positional.end(), args.begin() + i + 1, args.end());
-            break;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw CUsageError("unknown option " + arg);
-        } else {
-            options.positional.push_back(arg);
+        } else if (name == "--max-pages") {
+            options.maxPages = ParseMaxPages(value);
+        } else if (name == "--max-page-size") {
+            options.maxListBytes = ParseByteSize(std::string(name), value);
         }
     }
     return options;
@@ -118,13 +105,9 @@ CRunOptions ParseRunOptions(const std::vector<std::string>& args, bool allowFrom
 
 void PrintKeywords(const StringList& keywords, ERunResult result, EOutputFormat format) {
     if (format == EOutputFormat::Json) {
-        std::string out = "{\"stopped\":";
-        out += result == ERunResult::Stopped ? "true" : "false";
-        out += ",\"keywords\":[";
-        for (std::size_t i = 0; i < keywords.size(); ++i) {
-            out += (i ? "," : "") + JsonString(Windows1251ToUtf8(keywords[i]));
-        }
-        out += "]}\n";
+        const CJson run = {{"stopped", result == ERunResult::Stopped},
+                           {"keywords", JsonList(keywords)}};
+        const std::string out = JsonLine(run);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return;
     }
@@ -154,6 +137,8 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     CFetchOptions fetchOptions;
     fetchOptions.cancel = &g_stopRequested;
 
+    // The log shows each page already: the progress line would only break its lines.
+    CRunProgress progress(options.common.quiet, !options.log);
     std::optional<CAutosaveFile> autosave;
     CRunLoopOptions loopOptions;
     loopOptions.delay = std::chrono::milliseconds(std::llround(options.delaySeconds * 1000));
@@ -163,7 +148,8 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
         loopOptions.autosave = &*autosave;
         loopOptions.recordUrls = record.bSaveURLToAutoSaveFile;
         loopOptions.rankOf = PageRankOf(record, fetchOptions);
-        loopOptions.onAutosaveFailure = [](const std::string& message) {
+        loopOptions.onAutosaveFailure = [&progress](const std::string& message) {
+            progress.ClearLine();
             std::fprintf(stderr, "lze: warning: autosave failed, the run goes on: %s\n",
                          TerminalText(message).c_str());
         };
@@ -179,10 +165,18 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
         };
     }
 
+    const CHarvestRun* run = nullptr;
+    loopOptions.onProgress = [&progress, &run] {
+        if (run != nullptr) {
+            progress.Update(run->Tally());
+        }
+    };
+
     const CLanguageDictionary& language = environment->language;
     CRunLoop loop(record, RunSettingsOf(record), HttpPageFetch(fetchOptions), loopOptions,
                   [&language](std::string_view text) { return language.Translate(text); });
     fill(loop.Run(), *environment);
+    run = &loop.Run();
     const ERunResult result = loop.Execute();
     if (!logEndsLine) {
         std::fputc('\n', stderr);
@@ -190,6 +184,7 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
 
     StringList keywords;
     loop.Run().GetHarvestedKeywords(keywords);
+    progress.Finish(loop.Run().Tally(), keywords.size(), result == ERunResult::Stopped);
     PrintKeywords(keywords, result, options.common.format);
     std::fflush(stdout);
     return g_stopRequested.load() ? 130 : 0;
@@ -219,7 +214,7 @@ struct CAddressList {
 }  // namespace
 
 int RunPagesCommand(const std::vector<std::string>& args) {
-    const CRunOptions options = ParseRunOptions(args, true);
+    const CRunOptions options = ParseRunOptions("pages", args);
     // The list is read as the entry dialog's text: one address per line. A list file is
     // read a line at a time, so its size costs only the addresses it holds.
     CAddressList list;
@@ -239,7 +234,7 @@ int RunPagesCommand(const std::vector<std::string>& args) {
 }
 
 int RunCrawlCommand(const std::vector<std::string>& args) {
-    const CRunOptions options = ParseRunOptions(args, false);
+    const CRunOptions options = ParseRunOptions("crawl", args);
     if (options.positional.size() != 1) {
         throw CUsageError("crawl takes one address");
     }
@@ -250,7 +245,7 @@ int RunCrawlCommand(const std::vector<std::string>& args) {
 }
 
 int RunSearchCommand(const std::vector<std::string>& args) {
-    const CRunOptions options = ParseRunOptions(args, false);
+    const CRunOptions options = ParseRunOptions("search", args);
     if (options.positional.empty()) {
         throw CUsageError("search takes an engine (google, yahoo, msn, rambler, yandex)");
     }

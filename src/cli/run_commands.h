@@ -11,6 +11,4 @@ int RunCrawlCommand(const std::vector<std::string>& args);
 int RunSearchCommand(const std::vector<std::string>& args);
 int RunPageRankCommand(const std::vector<std::string>& args);
 
-extern const char* const kRunCommandsUsage;
-
 }  // namespace lze::cli

@@ -1,6 +1,7 @@
 // `lze pagerank URL`: the rank text of an address, or with --dry-run the request address.
 #include <cstdio>
 
+#include "cli/cli_help.h"
 #include "cli/cli_options.h"
 #include "cli/run_commands.h"
 #include "cli/run_settings.h"
@@ -10,21 +11,15 @@
 namespace lze::cli {
 
 int RunPageRankCommand(const std::vector<std::string>& args) {
+    const CParsedArguments parsed = ParseArguments(*FindCommand("pagerank"), args);
     CCommonOptions common;
     bool dryRun = false;
-    std::vector<std::string> addresses;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (ParseCommonOption(args, i, common)) {
-            continue;
-        }
-        if (args[i] == "--dry-run") {
+    for (const auto& [name, value] : parsed.options) {
+        if (!ApplyCommonOption(name, value, common) && name == "--dry-run") {
             dryRun = true;
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
-            throw CUsageError("unknown option " + args[i]);
-        } else {
-            addresses.push_back(args[i]);
         }
     }
+    const std::vector<std::string>& addresses = parsed.operands;
     if (addresses.size() != 1) {
         throw CUsageError("pagerank takes one address");
     }

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "cli/cli_options.h"
-#include "cli/json_records.h"
+#include "cli/json_output.h"
 #include "cli/run_settings.h"
 #include "engine/charset.h"
 #include "pipeline/page_harvest.h"
@@ -23,45 +23,28 @@ struct CWarcOptions {
     std::vector<std::string> archives;
 };
 
-CWarcOptions ParseWarcOptions(const std::vector<std::string>& args) {
+CWarcOptions ParseWarcOptions(const CParsedArguments& parsed) {
     CWarcOptions options;
     // JSON Lines unless text is asked for: a stream of pages feeds other tools.
     options.common.format = EOutputFormat::Json;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (ParseCommonOption(args, i, options.common)) {
+    for (const auto& [name, value] : parsed.options) {
+        if (ApplyCommonOption(name, value, options.common)) {
             continue;
         }
-        if (arg == "--warc") {
-            options.archives.push_back(TakeValue(args, i));
-        } else if (arg == "--links") {
+        if (name == "--warc") {
+            options.archives.push_back(value);
+        } else if (name == "--links") {
             options.links = true;
-        } else if (arg == "--url") {
+        } else if (name == "--url") {
             throw CUsageError("--warc takes each page's address from its record, not --url");
         } else {
-            throw CUsageError("--warc harvests archives only, not '" + arg + "'");
+            throw CUsageError("--warc harvests archives only, not '" + std::string(name) + "'");
         }
     }
+    if (!parsed.operands.empty()) {
+        throw CUsageError("--warc harvests archives only, not '" + parsed.operands[0] + "'");
+    }
     return options;
-}
-
-std::string JsonList(const StringList& items) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        out += (i ? "," : "") + JsonString(Windows1251ToUtf8(items[i]));
-    }
-    return out + "]";
-}
-
-std::string PageLine(const CPageHarvest& harvest, const std::string& url, bool links) {
-    std::string line =
-        "{\"url\":" + JsonString(url) + ",\"keywords\":" + JsonList(harvest.m_pageKeywords);
-    if (links) {
-        line += ",\"links\":" + JsonList(harvest.m_resultUrls);
-    }
-    line += JsonRecordsMember(harvest);
-    line += "}\n";
-    return line;
 }
 
 std::string SkippedText(const std::map<std::string, std::uint64_t>& skipped) {
@@ -97,7 +80,7 @@ bool HarvestArchive(const std::string& name, const CWarcOptions& options,
         CPageHarvest harvest;
         harvest.OnPageLoaded(CPageDelivery{page.url, std::move(page.body), false, false}, settings);
         if (options.common.format == EOutputFormat::Json) {
-            const std::string line = PageLine(harvest, page.url, options.links);
+            const std::string line = JsonLine(PageJson(harvest, page.url, options.links));
             std::fwrite(line.data(), 1, line.size(), stdout);
         } else {
             const StringList& items = options.links ? harvest.m_resultUrls : harvest.m_pageKeywords;
@@ -115,22 +98,17 @@ bool HarvestArchive(const std::string& name, const CWarcOptions& options,
 
 }  // namespace
 
-bool IsWarcHarvest(const std::vector<std::string>& args) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--warc") {
+bool IsWarcHarvest(const CParsedArguments& parsed) {
+    for (const auto& option : parsed.options) {
+        if (option.first == "--warc") {
             return true;
-        }
-        // The value of an option that takes one is never an option itself.
-        if (args[i] == "--url" || args[i] == "--profile" || args[i] == "--data-dir" ||
-            args[i] == "--set" || args[i] == "--format") {
-            ++i;
         }
     }
     return false;
 }
 
-int RunWarcHarvest(const std::vector<std::string>& args) {
-    const CWarcOptions options = ParseWarcOptions(args);
+int RunWarcHarvest(const CParsedArguments& parsed) {
+    const CWarcOptions options = ParseWarcOptions(parsed);
     const std::unique_ptr<CRunEnvironment> environment = LoadRunEnvironment(options.common);
     const CHarvestSettings& settings = environment->record;
     std::ios::sync_with_stdio(false);

@@ -271,9 +271,10 @@ std::function<bool(const std::string& url)> CHarvestRun::SiteGuard() const {
 void CHarvestRun::SkipHost(const std::string& host) {
     m_deadHosts.insert(host);
     for (std::size_t i = m_nFirstPendingRoot; i < m_roots.size(); ++i) {
-        m_roots[i]->ForEach([&host](CXUrl& node) {
+        m_roots[i]->ForEach([this, &host](CXUrl& node) {
             if (!node.IsVisited() && ConnectionHost(node.Url()) == host) {
                 node.SetVisited(true);
+                ++m_nSkipped;
             }
         });
     }
@@ -304,6 +305,10 @@ void CHarvestRun::FilePage(const std::string& address, const StringList& keyword
     const bool offSite = LeavesSite(address);
     m_pCurrent = nullptr;
     node->SetVisited(true);
+    ++m_nVisited;
+    if (offSite || report.bNothingFetched) {
+        ++m_nFailed;
+    }
     const std::string asked = node->Url();
     std::string closing = harvested;
     if (offSite) {
@@ -375,6 +380,7 @@ void CHarvestRun::OnSkipUrl() {
     if (m_pCurrent != nullptr) {
         m_pCurrent->SetVisited(true);
         m_pCurrent = nullptr;
+        ++m_nSkipped;
     }
     // A late result of the page given up must not move the run.
     ++m_nFetchNumber;
@@ -395,6 +401,10 @@ void CHarvestRun::Stop() {
     }
     m_bStarted = true;
     End(ERunResult::Stopped);
+}
+
+CRunTally CHarvestRun::Tally() const {
+    return CRunTally{m_nVisited, m_nFailed, m_nSkipped, m_nPages - m_nVisited - m_nSkipped};
 }
 
 void CHarvestRun::GetHarvestedKeywords(StringList& out) const {

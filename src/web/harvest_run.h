@@ -38,6 +38,17 @@ struct CRunSettings {
 struct CPageReport {
     // The page's host gave no answer: no connection could be made, or it timed out.
     bool bHostUnreachable = false;
+    // Nothing came back: no answer, an error, or an empty page.
+    bool bNothingFetched = false;
+};
+
+// The run's figures so far, for a progress line and a closing summary. Pages only: the
+// search pages of a search run are not counted.
+struct CRunTally {
+    int visited = 0;  // pages fetched and filed, failed ones included
+    int failed = 0;   // of those: nothing fetched, or redirected off the site
+    int skipped = 0;  // given up unfetched (Skip Url, a host given up)
+    int queued = 0;   // in the run and not fetched yet, the page being fetched included
 };
 
 // Consecutive failures on one host after which its remaining pages are skipped.
@@ -106,6 +117,7 @@ class CHarvestRun {
     int ProgressRange() const { return static_cast<int>(m_roots.size()); }
     int ProgressPosition() const { return m_nProgress; }
     const std::vector<std::unique_ptr<CXUrl>>& Roots() const { return m_roots; }
+    CRunTally Tally() const;
 
   private:
     bool Contains(std::string_view address) const;
@@ -155,6 +167,10 @@ class CHarvestRun {
     std::unordered_map<std::string, int> m_addresses;
     std::map<std::string, int> m_pagesPerSite;
     int m_nPages = 0;
+    // Of m_nPages: filed (and failed among them), and given up unfetched.
+    int m_nVisited = 0;
+    int m_nFailed = 0;
+    int m_nSkipped = 0;
     // Roots before this index have nothing pending: roots are only appended, and links are
     // only added below the page being fetched, so a finished root never gets work again.
     // The pending-page walk starts here instead of at the first root.

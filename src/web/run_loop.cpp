@@ -25,6 +25,12 @@ void CRunLoop::OnLogChanged() {
     m_logShown = log.size();
 }
 
+void CRunLoop::OnProgressChanged() {
+    if (m_options.onProgress) {
+        m_options.onProgress();
+    }
+}
+
 bool CRunLoop::StopRequested() const {
     return m_options.stop != nullptr && m_options.stop->load();
 }

@@ -46,6 +46,9 @@ struct CRunLoopOptions {
 
     // Told of each piece appended to the run's log (UTF-8).
     std::function<void(std::string_view piece)> onLog;
+    // Told when the run has moved on (a page filed or given up, the next one started, the
+    // end); Run().Tally() has the figures.
+    std::function<void()> onProgress;
 };
 
 class CRunLoop : private IHarvestRunOwner {
@@ -62,6 +65,7 @@ class CRunLoop : private IHarvestRunOwner {
   private:
     void StartFetch(std::int64_t fetchNumber, const std::string& address) override;
     void OnLogChanged() override;
+    void OnProgressChanged() override;
     bool StopRequested() const;
     void Pause();
     void Autosave(const std::string& url, const StringList& keywords);

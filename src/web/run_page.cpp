@@ -8,6 +8,7 @@ CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAd
     CFetchedPage page = fetch(wireAddress, mayRedirectTo);
     if (report != nullptr) {
         report->bHostUnreachable = page.hostUnreachable;
+        report->bNothingFetched = page.body.empty();
     }
     if (page.address.empty()) {
         page.address = wireAddress;

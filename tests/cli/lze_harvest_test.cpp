@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,43 @@ class LzeHarvest : public ::testing::Test {
         const int status = ::pclose(pipe);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return run;
+    }
+
+    // Runs lze with stderr (and stdin) on a pseudo-terminal and stdout into a file; returns
+    // what the terminal showed.
+    std::string LzeOnTerminal(std::vector<std::string> arguments) {
+        const std::string config = "XDG_CONFIG_HOME=" + (m_dir / "config").string();
+        const std::string out = (m_dir / "out").string();
+        arguments.insert(arguments.begin(), LZE_BINARY);
+        arguments.push_back("--data-dir");
+        arguments.push_back((m_dir / "data").string());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        int master = -1;
+        const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+        if (child == 0) {
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, STDOUT_FILENO);
+            ::putenv(const_cast<char*>(config.c_str()));
+            ::execv(LZE_BINARY, argv.data());
+            ::_exit(127);
+        }
+        std::string shown;
+        if (child < 0) {
+            return shown;
+        }
+        char buffer[4096];
+        ssize_t n;
+        // The read fails (EIO) once the child has closed its side.
+        while ((n = ::read(master, buffer, sizeof buffer)) > 0) {
+            shown.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(master);
+        ::waitpid(child, nullptr, 0);
+        return shown;
     }
 
     std::string Errors() {
@@ -194,6 +233,71 @@ bool IsValidUtf8(const std::string& text) {
         i += length;
     }
     return true;
+}
+
+struct HelpRow {
+    const char* name;
+    std::string arguments;  // PAGE stands for a small page file
+    int exitCode;
+    std::vector<std::string> out;  // parts of stdout
+    std::string error;             // the whole of stderr
+};
+
+// Help, version, and usage errors that point at the help.
+TEST_F(LzeHarvest, HelpVersionAndUsageErrors) {
+    const std::string page = Write("p.html", "<title>T</title><a href=\"a.html\">x</a>").string();
+    const HelpRow rows[] = {
+        {"MainHelpListsEveryCommand",
+         "--help",
+         0,
+         {"usage: lze COMMAND", "\nCommands:\n  harvest ", "\n  pages ", "\n  crawl ",
+          "\n  search ", "\n  pagerank ", "\nExit status:\n"},
+         ""},
+        {"CommandHelpHasUsageOptionsAndExample",
+         "crawl --help",
+         0,
+         {"usage: lze crawl URL [OPTIONS]\n", "\n  --depth N ", "\n  --quiet ",
+          "\nExample:\n  lze crawl "},
+         ""},
+        {"HelpWinsOverOtherArguments", "pages http://h/ --bogus -h", 0, {"usage: lze pages"}, ""},
+        {"HelpCommand", "help search", 0, {"usage: lze search"}, ""},
+        {"Version", "--version", 0, {std::string("lze ") + LZE_VERSION + "\n"}, ""},
+        {"UnknownOptionNamesTheCommandsHelp",
+         "crawl http://h/ --bogus",
+         2,
+         {},
+         "lze: unknown option --bogus (try lze crawl --help)\n"},
+        {"OptionOfAnotherCommand",
+         "harvest --depth 1 PAGE",
+         2,
+         {},
+         "lze: unknown option --depth (try lze harvest --help)\n"},
+        {"ValueAfterEquals",
+         "harvest --url=http://h/d/ --links PAGE",
+         0,
+         {"http://h/d/a.html\n"},
+         ""},
+        {"FlagTakesNoValue",
+         "harvest --links=1 PAGE",
+         2,
+         {},
+         "lze: option --links takes no value\n"},
+    };
+    for (const HelpRow& row : rows) {
+        std::string arguments = row.arguments;
+        if (const std::size_t at = arguments.find("PAGE"); at != std::string::npos) {
+            arguments.replace(at, 4, page);
+        }
+        const CRun run = Lze(arguments);
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.name;
+        for (const std::string& part : row.out) {
+            EXPECT_NE(run.out.find(part), std::string::npos) << row.name << ": " << run.out;
+        }
+        if (row.out.empty()) {
+            EXPECT_EQ(run.out, "") << row.name;
+        }
+        EXPECT_EQ(Errors(), row.error) << row.name;
+    }
 }
 
 // A page could clear the screen or retitle the terminal through its keywords and links.
@@ -379,6 +483,133 @@ TEST_F(LzeHarvest, CtrlCInThePauseStillPrintsTheLastPage) {
     const std::string printed((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
     EXPECT_EQ(printed, "first page\n");
+}
+
+// A small site on 127.0.0.1: /a and /b are pages, anything else is a 404.
+class CLocalSite {
+  public:
+    CLocalSite() {
+        m_server.Get("/a", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<title>page a</title>", "text/html");
+        });
+        m_server.Get("/b", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<title>page b</title>", "text/html");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~CLocalSite() {
+        m_server.stop();
+        m_thread.join();
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+
+  private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+struct TerminalRow {
+    const char* name;
+    std::vector<std::string> arguments;  // URL/ stands for the local site
+    bool progress;                       // the progress line is drawn
+    std::string summary;                 // the summary line up to its time; empty: none
+};
+
+// On a terminal a run shows a progress line redrawn in place and ends with a summary;
+// --quiet leaves both out.
+TEST_F(LzeHarvest, ProgressAndSummaryOnATerminal) {
+    const CLocalSite site;
+    const std::string page = Write("p.html", "<title>one two</title>").string();
+    const std::vector<std::string> run = {
+        "pages", site.Url("/a"), site.Url("/b"), site.Url("/missing"), "--delay", "0"};
+    auto with = [](std::vector<std::string> arguments, const char* extra) {
+        arguments.push_back(extra);
+        return arguments;
+    };
+    const TerminalRow rows[] = {
+        {"Run", run, true, "lze: 3 pages visited, 0 skipped, 1 failed; 2 keywords; "},
+        {"QuietRun", with(run, "--quiet"), false, ""},
+        // The log shows every page: no progress line to break its lines, but the summary.
+        {"RunWithLog", with(run, "--log"), false,
+         "lze: 3 pages visited, 0 skipped, 1 failed; 2 keywords; "},
+        {"HarvestOfFiles",
+         {"harvest", page, page},
+         true,
+         "lze: 2 pages visited, 0 skipped, 0 failed; 2 keywords; "},
+        {"QuietHarvest", {"harvest", page, "--quiet"}, false, ""},
+    };
+    for (const TerminalRow& row : rows) {
+        const std::string shown = LzeOnTerminal(row.arguments);
+        EXPECT_EQ(shown.find(" queued, ") != std::string::npos, row.progress)
+            << row.name << ": " << shown;
+        if (row.progress) {
+            EXPECT_NE(shown.find("\r\x1b[K0 pages done, "), std::string::npos) << row.name;
+        }
+        if (row.summary.empty()) {
+            EXPECT_EQ(shown.find("lze: "), std::string::npos) << row.name << ": " << shown;
+        } else {
+            EXPECT_NE(shown.find(row.summary), std::string::npos) << row.name << ": " << shown;
+        }
+    }
+    // On a pipe or a file, neither.
+    const CRun piped = Lze("pages " + site.Url("/a") + " --delay 0");
+    EXPECT_EQ(piped.out, "page a\n");
+    EXPECT_EQ(Errors(), "");
+}
+
+// Whatever bytes a page holds, --format json gives JSON that a strict reader takes, and the
+// texts come back as the text output shows them (control characters aside).
+TEST_F(LzeHarvest, JsonOutputParsesBackForAnyPage) {
+    const std::string page = Write("p.html",
+                                   "<title>a\x01"
+                                   "b c\x98"
+                                   "d</title><h1>c\xFF\xFE d\x7f</h1>"
+                                   "<body>\x08\x0c \"q\" \\ \xEA\xEE\xF2</body><a href=\"x\x9b"
+                                   "y.html\">l</a>")
+                                 .string();
+    // Declared UTF-8 but holding a stray byte and a C1 control.
+    const std::string utf8Page =
+        Write("u.html", "<meta charset=utf-8><title>\xD0\xBA\xFF z\xC2\x85 \xD0\xBE</title>")
+            .string();
+    const std::string settings = "--set bShouldExtractKeywordsFromHTML=1 --set bGrabH1=1 ";
+    const CLocalSite site;
+    const std::string outputs[] = {
+        Lze("harvest --format json " + utf8Page).out,
+        Lze("harvest --format json --url http://h/\xFF/ " + settings + page).out,
+        Lze("harvest --format json --links " + settings + page + " " + page).out,
+        Lze("pages " + site.Url("/a") + " " + site.Url("/b") + " --delay 0 --format json").out,
+    };
+    const fs::path python = "/usr/bin/python3";
+    if (!fs::exists(python)) {
+        GTEST_SKIP() << "no python3 to read the JSON back";
+    }
+    for (const std::string& out : outputs) {
+        const fs::path file = Write("out.json", out);
+        // Strict UTF-8 and strict JSON, one value a line; prints the first value's keywords.
+        const std::string command =
+            python.string() +
+            " -c 'import json,sys; values=[json.loads(l) for l in open(sys.argv[1], "
+            "encoding=\"utf-8\", errors=\"strict\").read().splitlines()]; "
+            "sys.stdout.write(json.dumps(values[0][\"keywords\"], ensure_ascii=True))' " +
+            file.string();
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string parsed;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            parsed.append(buffer, n);
+        }
+        EXPECT_EQ(::pclose(pipe), 0) << out;
+        // Every value has keywords: the reader saw them as strings.
+        EXPECT_EQ(parsed.rfind("[\"", 0), 0u) << parsed << "\n" << out;
+    }
+    // The run's output, last of the list.
+    EXPECT_NE(outputs[3].find("\"keywords\":[\"page a\",\"page b\"]"), std::string::npos)
+        << outputs[3];
 }
 
 }  // namespace

@@ -571,6 +571,35 @@ TEST_F(RunFixture, ADeadHostIsKeptApartByItsPort) {
     EXPECT_EQ(Fetched().size(), 4u);
 }
 
+// The figures a progress line shows: a page is queued from the moment it joins the run (the
+// one being fetched included) until it is filed or given up.
+TEST_F(RunFixture, TallyFollowsEveryPageOfTheRun) {
+    site["http://s.com/"] = {{"k"}, {"http://s.com/a", "http://s.com/b"}};
+    MakeRun(1);
+    run->AddRoot("http://s.com/");
+    for (const char* address :
+         {"http://d.com/1", "http://d.com/2", "http://d.com/3", "http://d.com/4"}) {
+        run->AddRoot(address);
+    }
+    const auto tally = [this] {
+        const CRunTally t = run->Tally();
+        return std::vector<int>{t.visited, t.failed, t.skipped, t.queued};
+    };
+    run->Start();
+    EXPECT_EQ(tally(), (std::vector<int>{0, 0, 0, 5}));
+    ASSERT_TRUE(Serve());
+    EXPECT_EQ(tally(), (std::vector<int>{1, 0, 0, 6}));
+    ASSERT_TRUE(Serve());
+    ASSERT_TRUE(Serve({}, CPageReport{false, true}));  // an error page of s.com
+    EXPECT_EQ(tally(), (std::vector<int>{3, 1, 0, 4}));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Serve({}, CPageReport{true, true}));
+    }
+    // The host is given up after its third failure: its fourth page is skipped unfetched.
+    EXPECT_FALSE(run->IsRunning());
+    EXPECT_EQ(tally(), (std::vector<int>{6, 4, 1, 0}));
+}
+
 TEST_F(RunFixture, RunWidePageCapCountsStartPagesAndLinks) {
     site["http://s.com/"] = {{}, {"http://s.com/1", "http://s.com/2", "http://s.com/3"}};
     CRunSettings settings{1, 0};

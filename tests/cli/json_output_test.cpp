@@ -1,0 +1,47 @@
+// The one writer of lze's JSON: valid UTF-8 whatever the text, and nothing that steers a
+// terminal, with the escapes the output has always had.
+#include "cli/json_output.h"
+
+#include <gtest/gtest.h>
+
+namespace lze::cli {
+namespace {
+
+struct JsonRow {
+    const char* name;
+    std::string text;  // UTF-8 as the engine's conversion gives it, or any bytes
+    std::string json;  // the string as written, quotes included
+};
+
+class JsonLineTest : public ::testing::TestWithParam<JsonRow> {};
+
+TEST_P(JsonLineTest, WritesTheStringOnOneLine) {
+    EXPECT_EQ(JsonLine(CJson(GetParam().text)), GetParam().json + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, JsonLineTest,
+    ::testing::Values(JsonRow{"QuoteAndBackslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+                      JsonRow{"BackslashBeforeALetterStaysText", "\\b\\f", "\"\\\\b\\\\f\""},
+                      JsonRow{"LineEndsAndTabShort", "\n\r\t", "\"\\n\\r\\t\""},
+                      JsonRow{"BackspaceAndFormFeedAsCodes", "\b\f", "\"\\u0008\\u000c\""},
+                      JsonRow{"OtherC0AsCodes", "\x01\x1b", "\"\\u0001\\u001b\""},
+                      JsonRow{"DeleteAsCode", "a\x7f", "\"a\\u007f\""},
+                      JsonRow{"C1AsCodes", "\xC2\x85\xC2\x9B", "\"\\u0085\\u009b\""},
+                      JsonRow{"NoBreakSpaceKept", "\xC2\xA0", "\"\xC2\xA0\""},
+                      JsonRow{"CyrillicKept", "\xD0\xBA\xD0\xBE\xD1\x82",
+                              "\"\xD0\xBA\xD0\xBE\xD1\x82\""},
+                      JsonRow{"InvalidUtf8Replaced",
+                              "a\xFF"
+                              "b",
+                              "\"a\xEF\xBF\xBD"
+                              "b\""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(JsonLine, ObjectsKeepTheirMemberOrder) {
+    const CJson run = {{"stopped", false}, {"keywords", JsonList({"b", "a"})}};
+    EXPECT_EQ(JsonLine(run), "{\"stopped\":false,\"keywords\":[\"b\",\"a\"]}\n");
+}
+
+}  // namespace
+}  // namespace lze::cli
