@@ -1,7 +1,8 @@
 #include "pipeline/page_harvest.h"
 
 #include "engine/charset.h"
-#include "search/search_engines.h"
+#include "search/result_page_frame.h"
+#include "search/result_pages.h"
 
 namespace lze {
 
@@ -76,6 +77,15 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
             [&](StringList& out) { CFileParser::ExtractTitleAttributes(lowerPage, out); });
     }
 
+    if (collectLinks) {
+        CFileParser::ExtractLinks(page, CFileParser::GetHostName(url), url, m_resultUrls);
+    } else {
+        m_resultUrls.clear();
+    }
+    // A result page's addresses replace its links; its markers are found in the same
+    // lower-cased copy.
+    HarvestSearchResults(url, page, lowered);
+
     // Nothing after the body step changes the keywords, so the duplicates go with it, where
     // the body phrases need not be compared as strings. The lower-cased page is read for the
     // last time: the body text is made in its buffer.
@@ -84,76 +94,23 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
     } else {
         CFileParser::RemoveDuplicates(m_pageKeywords);
     }
-
-    if (collectLinks) {
-        CFileParser::ExtractLinks(page, CFileParser::GetHostName(url), url, m_resultUrls);
-    } else {
-        m_resultUrls.clear();
-    }
-
-    HarvestSearchResults(url, page);
 }
 
-void CPageHarvest::HarvestSearchResults(const std::string& url, const std::string& page) {
-    if (!IsSearchEngineAddress(url)) {
+void CPageHarvest::HarvestSearchResults(const std::string& url, const std::string& page,
+                                        std::string_view lowered) {
+    std::optional<StringList> addresses =
+        HarvestResultPage(url, CResultPage(page, lowered), m_slots);
+    if (!addresses) {
         return;
     }
-    // Parsers in this order; each one whose marker occurs in the address runs, and a later
-    // one's collections replace an earlier one's.
-    using Parser = void (*)(std::string, std::int32_t, CResultSlots&);
-    static constexpr std::pair<ESearchEngine, Parser> kParsers[] = {
-        {ESearchEngine::Google, ParseGooglePage}, {ESearchEngine::Rambler, ParseRamblerPage},
-        {ESearchEngine::Yahoo, ParseYahooPage},   {ESearchEngine::Msn, ParseMsnPage},
-        {ESearchEngine::Yandex, ParseYandexPage},
-    };
-    static constexpr std::int32_t kSlot = 1;
-    m_slots.Clear();
-    m_pTopAds = nullptr;
-    m_pSideAds = nullptr;
-    m_pOrganic = nullptr;
-    m_resultUrls.clear();
-    try {
-        for (auto [engine, parser] : kParsers) {
-            if (Contains(url, SearchEngine(engine).marker)) {
-                // The page as it was: a parser finds its markers in a lower-cased copy of its
-                // own and takes the addresses from the page, so they keep their case.
-                parser(page, kSlot, m_slots);
-            }
-        }
-    } catch (const std::exception&) {
-        // A rejected page yields no result addresses. An earlier engine of the same address
-        // may have stored its collections already; they go too, so the page state is either
-        // a whole parse or none.
-        m_slots.Clear();
-        return;
-    }
+    m_resultUrls = std::move(*addresses);
     auto slotEntry = [](const auto& map) -> decltype(map.begin()->second.get()) {
-        auto it = map.find(kSlot);
+        auto it = map.find(kResultSlot);
         return it == map.end() ? nullptr : it->second.get();
     };
     m_pTopAds = slotEntry(m_slots.m_topAds);
     m_pSideAds = slotEntry(m_slots.m_sideAds);
     m_pOrganic = slotEntry(m_slots.m_organic);
-    // Only real addresses are fetched: Rambler and Yandex ads carry none, a record cut from
-    // markup its parser does not know may carry markup or a stray word instead, and a relative
-    // link leads back into the engine.
-    auto append = [this](std::string address) {
-        if (IsHarvestableAddress(address)) {
-            m_resultUrls.push_back(std::move(address));
-        }
-    };
-    for (const CAdvertisements* ads : {m_pTopAds, m_pSideAds}) {
-        if (ads != nullptr) {
-            for (const auto& ad : ads->m_ads) {
-                append(ad->Address());
-            }
-        }
-    }
-    if (m_pOrganic != nullptr) {
-        for (const auto& result : m_pOrganic->m_results) {
-            append(result->Address());
-        }
-    }
 }
 
 }  // namespace lze

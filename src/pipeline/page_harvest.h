@@ -52,7 +52,8 @@ class CPageHarvest {
     const CSearchResults* m_pOrganic = nullptr;
 
   private:
-    void HarvestSearchResults(const std::string& url, const std::string& page);
+    void HarvestSearchResults(const std::string& url, const std::string& page,
+                              std::string_view lowered);
 };
 
 }  // namespace lze

@@ -72,8 +72,7 @@ CScanStep<CAdvertisement> ScanSideAd(const CResultPage& page, std::size_t pos) {
 
 }  // namespace
 
-void ParseGooglePage(std::string text, std::int32_t slot, CResultSlots& slots) {
-    const CResultPage page(std::move(text));
+void ParseGooglePage(const CResultPage& page, std::int32_t slot, CResultSlots& slots) {
     RequireCheckMarker(page.Lowered(), "google", "Google");
     CParsedPage parsed;
     const std::int64_t total = GoogleTotal(page.Lowered());
@@ -81,6 +80,10 @@ void ParseGooglePage(std::string text, std::int32_t slot, CResultSlots& slots) {
     RunScan(page, 0, *parsed.sideAds, ScanSideAd);
     ScanOrganicResults(page, 0, "<div class=g>", *parsed.organic);
     StoreInSlot(std::move(parsed), total, slot, slots);
+}
+
+void ParseGooglePage(std::string page, std::int32_t slot, CResultSlots& slots) {
+    ParseGooglePage(CResultPage(std::move(page)), slot, slots);
 }
 
 }  // namespace lze

@@ -62,8 +62,7 @@ CScanStep<CAdvertisement> ScanSideAd(const CResultPage& page, std::size_t pos,
 
 }  // namespace
 
-void ParseMsnPage(std::string text, std::int32_t slot, CResultSlots& slots) {
-    const CResultPage page(std::move(text));
+void ParseMsnPage(const CResultPage& page, std::int32_t slot, CResultSlots& slots) {
     RequireCheckMarker(page.Lowered(), "msn", "MSN");
     CParsedPage parsed;
     std::string cut;
@@ -86,6 +85,10 @@ void ParseMsnPage(std::string text, std::int32_t slot, CResultSlots& slots) {
         ScanOrganicResults(page, first, "<h3><a", *parsed.organic);
     }
     StoreInSlot(std::move(parsed), total, slot, slots);
+}
+
+void ParseMsnPage(std::string page, std::int32_t slot, CResultSlots& slots) {
+    ParseMsnPage(CResultPage(std::move(page)), slot, slots);
 }
 
 }  // namespace lze

@@ -23,8 +23,7 @@ auto AdBlockScanner(std::string_view marker) {
 
 }  // namespace
 
-void ParseRamblerPage(std::string text, std::int32_t slot, CResultSlots& slots) {
-    const CResultPage page(std::move(text));
+void ParseRamblerPage(const CResultPage& page, std::int32_t slot, CResultSlots& slots) {
     RequireCheckMarker(page.Lowered(), "<title>rambler:", "Rambler");
     CParsedPage parsed;
     std::string cut;
@@ -35,6 +34,10 @@ void ParseRamblerPage(std::string text, std::int32_t slot, CResultSlots& slots) 
     RunScan(page, 0, *parsed.sideAds, AdBlockScanner(kSideAdBlock));
     ScanOrganicResults(page, 0, "<div class=\"ttl\">", *parsed.organic, kOrganicCap);
     StoreInSlot(std::move(parsed), total, slot, slots);
+}
+
+void ParseRamblerPage(std::string page, std::int32_t slot, CResultSlots& slots) {
+    ParseRamblerPage(CResultPage(std::move(page)), slot, slots);
 }
 
 }  // namespace lze

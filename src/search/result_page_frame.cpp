@@ -7,21 +7,24 @@
 namespace lze {
 
 CResultPage::CResultPage(std::string page)
-    : m_strPage(std::move(page)), m_strLowered(LowerCase(m_strPage)) {}
+    : m_strOwnedPage(std::move(page)),
+      m_strOwnedLowered(LowerCase(m_strOwnedPage)),
+      m_page(m_strOwnedPage),
+      m_lowered(m_strOwnedLowered) {}
 
 std::size_t CResultPage::Find(std::size_t pos, std::string_view marker) const {
-    return CFileParser::Find(m_strLowered, pos, marker);
+    return CFileParser::Find(m_lowered, pos, marker);
 }
 
 std::size_t CResultPage::CutText(std::size_t pos, std::string_view end, std::string& out) const {
-    return CFileParser::CutBefore(m_strLowered, pos, end, out);
+    return CFileParser::CutBefore(m_lowered, pos, end, out);
 }
 
 std::size_t CResultPage::CutAddress(std::size_t pos, std::string_view end, std::string& out) const {
     std::string lowered;
-    const std::size_t next = CFileParser::CutBefore(m_strLowered, pos, end, lowered);
+    const std::size_t next = CFileParser::CutBefore(m_lowered, pos, end, lowered);
     if (next != npos) {
-        out.assign(m_strPage, pos, lowered.size());
+        out.assign(m_page.substr(pos, lowered.size()));
     }
     return next;
 }

@@ -22,9 +22,16 @@ namespace lze {
 // with case-sensitive paths (or a video id) needs the address exactly as the page wrote it.
 class CResultPage {
   public:
+    // A page and its lower-cased copy, kept by the caller while this is in use: the page
+    // harvest lower-cases a page once for all its steps.
+    CResultPage(std::string_view page, std::string_view lowered)
+        : m_page(page), m_lowered(lowered) {}
+    // Owns the page and lower-cases it itself.
     explicit CResultPage(std::string page);
+    CResultPage(const CResultPage&) = delete;
+    CResultPage& operator=(const CResultPage&) = delete;
 
-    std::string_view Lowered() const { return m_strLowered; }
+    std::string_view Lowered() const { return m_lowered; }
 
     // Plain search in the lower-cased copy from `pos`; npos when absent or `pos` is npos.
     std::size_t Find(std::size_t pos, std::string_view marker) const;
@@ -35,8 +42,10 @@ class CResultPage {
     std::size_t CutAddress(std::size_t pos, std::string_view end, std::string& out) const;
 
   private:
-    std::string m_strPage;
-    std::string m_strLowered;
+    std::string m_strOwnedPage;
+    std::string m_strOwnedLowered;
+    std::string_view m_page;
+    std::string_view m_lowered;
 };
 
 // One step of a scan: where the next step resumes and the record found, or `next == npos`

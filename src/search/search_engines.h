@@ -25,9 +25,17 @@ extern const std::string_view kYandexCompanyHost;    // Yandex's company-informa
 extern const std::string_view kRamblerTotalMarker;
 extern const std::string_view kYandexTotalMarker;
 
-// Result parsers: `page` is the page as delivered, in Windows-1251. Markers are matched in a
-// lower-cased copy; addresses keep the page's case, texts are lower-cased. Success stores the
-// three collections in `slot` of the maps, failure throws CInvalidResultPage.
+class CResultPage;
+
+// Result parsers: `page` is the page as delivered, in Windows-1251, with its lower-cased copy.
+// Markers are matched in the copy; addresses keep the page's case, texts are lower-cased.
+// Success stores the three collections in `slot` of the maps, failure throws
+// CInvalidResultPage. The overloads that take the page alone lower-case it themselves.
+void ParseGooglePage(const CResultPage& page, std::int32_t slot, CResultSlots& slots);
+void ParseYahooPage(const CResultPage& page, std::int32_t slot, CResultSlots& slots);
+void ParseMsnPage(const CResultPage& page, std::int32_t slot, CResultSlots& slots);
+void ParseRamblerPage(const CResultPage& page, std::int32_t slot, CResultSlots& slots);
+void ParseYandexPage(const CResultPage& page, std::int32_t slot, CResultSlots& slots);
 void ParseGooglePage(std::string page, std::int32_t slot, CResultSlots& slots);
 void ParseYahooPage(std::string page, std::int32_t slot, CResultSlots& slots);
 void ParseMsnPage(std::string page, std::int32_t slot, CResultSlots& slots);

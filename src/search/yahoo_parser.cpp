@@ -75,8 +75,7 @@ CScanStep<CSearchResult> ScanOrganic(const CResultPage& page, std::size_t pos) {
 
 }  // namespace
 
-void ParseYahooPage(std::string text, std::int32_t slot, CResultSlots& slots) {
-    const CResultPage page(std::move(text));
+void ParseYahooPage(const CResultPage& page, std::int32_t slot, CResultSlots& slots) {
     RequireCheckMarker(page.Lowered(), "yahoo", "Yahoo");
     CParsedPage parsed;
     std::string cut;
@@ -93,6 +92,10 @@ void ParseYahooPage(std::string text, std::int32_t slot, CResultSlots& slots) {
     });
     RunScan(page, 0, *parsed.organic, ScanOrganic, kOrganicCap);
     StoreInSlot(std::move(parsed), total, slot, slots);
+}
+
+void ParseYahooPage(std::string page, std::int32_t slot, CResultSlots& slots) {
+    ParseYahooPage(CResultPage(std::move(page)), slot, slots);
 }
 
 }  // namespace lze

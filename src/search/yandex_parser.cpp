@@ -30,8 +30,7 @@ CScanStep<CAdvertisement> ScanAd(const CResultPage& page, std::size_t pos) {
 
 }  // namespace
 
-void ParseYandexPage(std::string text, std::int32_t slot, CResultSlots& slots) {
-    const CResultPage page(std::move(text));
+void ParseYandexPage(const CResultPage& page, std::int32_t slot, CResultSlots& slots) {
     RequireCheckMarker(page.Lowered(), "http://" + std::string(kYandexCompanyHost), "Yandex");
     CParsedPage parsed;
     std::string cut;
@@ -41,6 +40,10 @@ void ParseYandexPage(std::string text, std::int32_t slot, CResultSlots& slots) {
     RunScan(page, 0, *parsed.sideAds, ScanAd);
     ScanOrganicResults(page, 0, "<a tabindex=", *parsed.organic, kOrganicCap);
     StoreInSlot(std::move(parsed), total, slot, slots);
+}
+
+void ParseYandexPage(std::string page, std::int32_t slot, CResultSlots& slots) {
+    ParseYandexPage(CResultPage(std::move(page)), slot, slots);
 }
 
 }  // namespace lze
