@@ -158,6 +158,7 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     CRunLoopOptions loopOptions;
     loopOptions.delay = std::chrono::milliseconds(std::llround(options.delaySeconds * 1000));
     loopOptions.stop = &g_stopRequested;
+    loopOptions.robotsFetch = HttpRobotsFetch(fetchOptions);
     if (options.autosave) {
         autosave.emplace(*options.autosave);
         loopOptions.autosave = &*autosave;

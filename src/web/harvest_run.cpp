@@ -16,6 +16,7 @@ constexpr std::string_view kLaterPhraseLead =
     "Harvesting keywords from Google search results for \"";
 constexpr std::string_view kHarvested = " keywords harvested\r\n";
 constexpr std::string_view kSkipped = " skipped\r\n";
+constexpr std::string_view kSkippedByRobots = " skipped (robots.txt)\r\n";
 constexpr std::string_view kRedirectedOffSite = " redirected off the site\r\n";
 constexpr std::string_view kSkipHostLead = "Skipping the remaining pages of ";
 constexpr std::string_view kSkipHostReason = ": no answer 3 times in a row\r\n";
@@ -325,6 +326,18 @@ void CHarvestRun::FilePage(const std::string& address, const StringList& keyword
             }
         }
     }
+    if (m_onPageFiled) {
+        static const StringList kNone;
+        const CPageReport& filedReport = report;
+        CPageReport offSiteReport;
+        if (offSite) {
+            offSiteReport = report;
+            offSiteReport.failure = "redirected off the site";
+        }
+        m_onPageFiled(CFiledPage{asked, offSite ? asked : node->Url(), node->GetLevel(),
+                                 offSite ? kNone : keywords, offSite ? kNone : links,
+                                 offSite ? offSiteReport : filedReport});
+    }
     // The line of the page is closed before a host is given up, which writes its own line.
     Append(closing);
     NoteHostAnswer(asked, report.bHostUnreachable);
@@ -372,17 +385,29 @@ void CHarvestRun::OnSkipUrl() {
     if (!IsRunning()) {
         return;
     }
+    SkipCurrent(kSkipped, kFirstPhraseLead);
+}
+
+bool CHarvestRun::OnPageRefusedByRobots(std::int64_t fetchNumber) {
+    if (!IsRunning() || fetchNumber != m_nFetchNumber || m_pCurrent == nullptr) {
+        return false;
+    }
+    SkipCurrent(kSkippedByRobots, kLaterPhraseLead);
+    return true;
+}
+
+void CHarvestRun::SkipCurrent(std::string_view closing, std::string_view nextPhraseLead) {
     if (m_pCurrent != nullptr) {
         m_pCurrent->SetVisited(true);
         m_pCurrent = nullptr;
     }
     // A late result of the page given up must not move the run.
     ++m_nFetchNumber;
-    Append(Tr(kSkipped));
+    Append(Tr(closing));
     if (CXUrl* next = NextPendingPage()) {
         FetchPage(*next);
     } else if (!m_queries.empty()) {
-        FetchNextPhrase(kFirstPhraseLead);
+        FetchNextPhrase(nextPhraseLead);
     } else {
         UpdateProgress();
         End(ERunResult::Finished);

@@ -8,6 +8,8 @@ CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAd
     CFetchedPage page = fetch(wireAddress, mayRedirectTo);
     if (report != nullptr) {
         report->bHostUnreachable = page.hostUnreachable;
+        report->status = page.status;
+        report->failure = page.error;
     }
     if (page.address.empty()) {
         page.address = wireAddress;

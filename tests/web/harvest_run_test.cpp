@@ -10,6 +10,12 @@
 namespace lze {
 namespace {
 
+CPageReport Unreachable(bool unreachable) {
+    CPageReport report;
+    report.bHostUnreachable = unreachable;
+    return report;
+}
+
 struct FakePage {
     StringList keywords;
     StringList links;
@@ -524,7 +530,7 @@ TEST_P(DeadHostTest, ThreeFailuresInARowSkipTheRestOfTheHost) {
         const bool sCom = owner.fetches.back().address.starts_with("http://s.com/");
         const bool fails = sCom && sComPage < row.sComFails.size() && row.sComFails[sComPage];
         sComPage += sCom ? 1 : 0;
-        ASSERT_TRUE(Serve({}, CPageReport{fails}));
+        ASSERT_TRUE(Serve({}, Unreachable(fails)));
     }
     EXPECT_EQ(Fetched(), row.fetched);
     EXPECT_EQ(run->Log().find("Skipping the remaining pages of s.com: no answer 3 times in a "
@@ -564,7 +570,7 @@ TEST_F(RunFixture, ADeadHostIsKeptApartByItsPort) {
     }
     run->Start();
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(Serve({}, CPageReport{true}));
+        ASSERT_TRUE(Serve({}, Unreachable(true)));
     }
     ServeUntilEnd();
     EXPECT_EQ(Fetched().back(), "http://h.com:82/");
