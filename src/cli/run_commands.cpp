@@ -17,6 +17,7 @@
 #include "web/http_page_fetch.h"
 #include "web/run_loop.h"
 #include "web/run_setup.h"
+#include "web/site_report_files.h"
 
 namespace lze::cli {
 
@@ -28,7 +29,7 @@ const char* const kRunCommandsUsage =
     "  RUN OPTIONS: [--depth N] [--delay SECONDS] [--max-pages N] [--autosave FILE]\n"
     "               [--record-urls|--no-record-urls] [--log] [--max-page-size BYTES]\n"
     "               [--profile FILE] [--data-dir DIR] [--set KEY=VALUE]...\n"
-    "               [--format text|json]\n";
+    "               [--format text|json] [--report FILE.csv|FILE.json]\n";
 
 namespace {
 
@@ -57,6 +58,8 @@ struct CRunOptions {
     std::optional<bool> recordUrls;
     bool log = false;
     std::optional<int> maxPages;
+    // The site report's file (NAME.json, or NAME.csv for NAME-keywords.csv and NAME-pages.csv).
+    std::optional<std::string> report;
     // Of the --from list, read as local input like a page.
     std::uint64_t maxListBytes = kDefaultMaxPageBytes;
 };
@@ -102,6 +105,12 @@ CRunOptions ParseRunOptions(const std::vector<std::string>& args, bool allowFrom
             options.log = true;
         } else if (arg == "--max-pages") {
             options.maxPages = ParseMaxPages(TakeValue(args, i));
+        } else if (arg == "--report") {
+            options.report = TakeValue(args, i);
+            if (SiteReportFiles(*options.report).empty()) {
+                throw CUsageError("--report takes a file ending in .csv or .json, not '" +
+                                  *options.report + "'");
+            }
         } else if (arg == "--max-page-size") {
             options.maxListBytes = ParseByteSize(arg, TakeValue(args, i));
         } else if (arg == "--") {
@@ -184,6 +193,10 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     CRunLoop loop(record, RunSettingsOf(record), HttpPageFetch(fetchOptions), loopOptions,
                   [&language](std::string_view text) { return language.Translate(text); });
     fill(loop.Run(), *environment);
+    CSiteReportBuilder report;
+    if (options.report) {
+        loop.Run().SetPageObserver([&report](const CFiledPage& page) { report.OnPageFiled(page); });
+    }
     const ERunResult result = loop.Execute();
     if (!logEndsLine) {
         std::fputc('\n', stderr);
@@ -193,6 +206,13 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     loop.Run().GetHarvestedKeywords(keywords);
     PrintKeywords(keywords, result, options.common.format);
     std::fflush(stdout);
+    if (options.report) {
+        if (const auto failure = WriteSiteReport(report.Build(), *options.report)) {
+            std::fprintf(stderr, "lze: cannot write the report: %s\n",
+                         TerminalText(*failure).c_str());
+            return 1;
+        }
+    }
     return g_stopRequested.load() ? 130 : 0;
 }
 

@@ -1,0 +1,122 @@
+#include "web/site_report_files.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "app/atomic_file.h"
+#include "app/file_handle.h"
+#include "engine/charset.h"
+
+namespace lze {
+
+namespace {
+
+// The shortest text that reads back as the same double.
+std::string Number(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string FirstPageOf(const CSiteReport& report, const CReportKeyword& keyword) {
+    return keyword.firstPage < report.pages.size()
+               ? Windows1251ToUtf8(report.pages[keyword.firstPage].address)
+               : std::string();
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string field = "\"";
+    for (char c : text) {
+        field += c;
+        if (c == '"') {
+            field += '"';
+        }
+    }
+    return field + '"';
+}
+
+std::string SiteReportKeywordsCsv(const CSiteReport& report) {
+    std::string csv = "phrase,pages,first_page\r\n";
+    for (const CReportKeyword& keyword : report.keywords) {
+        csv += CsvField(Windows1251ToUtf8(keyword.phrase)) + ',' + std::to_string(keyword.pages) +
+               ',' + CsvField(FirstPageOf(report, keyword)) + "\r\n";
+    }
+    return csv;
+}
+
+std::string SiteReportPagesCsv(const CSiteReport& report) {
+    std::string csv =
+        "address,depth,keywords,inbound_links,outbound_links,status,failure,link_score\r\n";
+    for (const CReportPage& page : report.pages) {
+        csv += CsvField(Windows1251ToUtf8(page.address)) + ',' + std::to_string(page.depth) + ',' +
+               std::to_string(page.keywords) + ',' + std::to_string(page.inbound) + ',' +
+               std::to_string(page.outbound) + ',' + std::to_string(page.status) + ',' +
+               CsvField(page.failure) + ',' + Number(page.linkScore) + "\r\n";
+    }
+    return csv;
+}
+
+std::string SiteReportJson(const CSiteReport& report) {
+    nlohmann::ordered_json keywords = nlohmann::ordered_json::array();
+    for (const CReportKeyword& keyword : report.keywords) {
+        keywords.push_back({{"phrase", Windows1251ToUtf8(keyword.phrase)},
+                            {"pages", keyword.pages},
+                            {"first_page", FirstPageOf(report, keyword)}});
+    }
+    nlohmann::ordered_json pages = nlohmann::ordered_json::array();
+    for (const CReportPage& page : report.pages) {
+        pages.push_back({{"address", Windows1251ToUtf8(page.address)},
+                         {"depth", page.depth},
+                         {"keywords", page.keywords},
+                         {"inbound_links", page.inbound},
+                         {"outbound_links", page.outbound},
+                         {"status", page.status},
+                         {"failure", page.failure},
+                         {"link_score", page.linkScore}});
+    }
+    nlohmann::ordered_json root;
+    root["keywords"] = std::move(keywords);
+    root["pages"] = std::move(pages);
+    // A failure text comes from the fetch layer and may hold bytes that are not UTF-8.
+    return root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+std::vector<std::string> SiteReportFiles(const std::string& path) {
+    if (EndsWith(path, ".json")) {
+        return {path};
+    }
+    if (EndsWith(path, ".csv")) {
+        const std::string stem = path.substr(0, path.size() - 4);
+        return {stem + "-keywords.csv", stem + "-pages.csv"};
+    }
+    return {};
+}
+
+std::optional<std::string> WriteSiteReport(const CSiteReport& report, const std::string& path) {
+    const std::vector<std::string> files = SiteReportFiles(path);
+    if (files.empty()) {
+        return "a report file ends in .csv or .json: " + path;
+    }
+    try {
+        if (files.size() == 1) {
+            WriteFileAtomically(files[0], SiteReportJson(report));
+        } else {
+            WriteFileAtomically(files[0], SiteReportKeywordsCsv(report));
+            WriteFileAtomically(files[1], SiteReportPagesCsv(report));
+        }
+    } catch (const CFileError& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
+}
+
+}  // namespace lze
