@@ -168,6 +168,7 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     loopOptions.delay = std::chrono::milliseconds(std::llround(options.delaySeconds * 1000));
     loopOptions.stop = &g_stopRequested;
     loopOptions.robotsFetch = HttpRobotsFetch(fetchOptions);
+    loopOptions.keywordSources = options.report.has_value();
     if (options.autosave) {
         autosave.emplace(*options.autosave);
         loopOptions.autosave = &*autosave;

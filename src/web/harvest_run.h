@@ -45,6 +45,9 @@ struct CPageReport {
     // (empty when it was read); for reports, the run itself does not look at them.
     long status = 0;
     std::string failure;
+    // Per keyword of the page, where on it the keyword came from (web/keyword_sources.h);
+    // empty when the fetching side was not asked for sources.
+    std::vector<std::uint16_t> keywordSources;
 };
 
 // A page of the forest as the run files it (Windows-1251), for reports built as the run goes.

@@ -70,7 +70,8 @@ ERunResult CRunLoop::Execute() {
         CPageReport report;
         // A followed link is not fetched from another site at all.
         const CPageHarvest harvest =
-            FetchAndHarvest(m_fetch, fetch.address, m_harvestSettings, &report, m_run.SiteGuard());
+            FetchAndHarvest(m_fetch, fetch.address, m_harvestSettings, &report, m_run.SiteGuard(),
+                            m_options.keywordSources);
         // A stop during the fetch cuts the transfer short: there is no whole page to keep.
         if (StopRequested()) {
             break;

@@ -51,6 +51,8 @@ struct CRunLoopOptions {
     // Fetches a host's robots.txt; when set and the run obeys robots.txt, a page is fetched
     // only where it allows, and the pause after it is at least the host's Crawl-delay.
     RobotsFetchFn robotsFetch;
+    // Each page's report carries where its keywords came from (for the site report).
+    bool keywordSources = false;
 
     // Told of each piece appended to the run's log (UTF-8).
     std::function<void(std::string_view piece)> onLog;

@@ -74,16 +74,23 @@ void CSiteReportBuilder::OnPageFiled(const CFiledPage& filed) {
     m_pageByAddress.emplace(filed.address, index);
     m_pageByAddress.emplace(filed.askedAddress, index);
 
-    for (const std::string& keyword : filed.keywords) {
+    const std::vector<std::uint16_t>& sources = filed.report.keywordSources;
+    for (std::size_t k = 0; k < filed.keywords.size(); ++k) {
+        const std::string& keyword = filed.keywords[k];
         auto [it, added] = m_keywordIndex.emplace(keyword, m_keywords.size());
         if (added) {
-            m_keywords.push_back(CReportKeyword{keyword, 0, index});
+            m_keywords.push_back(CReportKeyword{keyword, 0, index, 0});
             m_keywordLastPage.push_back(index);
-        } else if (m_keywordLastPage[it->second] == index) {
-            continue;  // a page counts once per keyword
         }
-        m_keywordLastPage[it->second] = index;
-        ++m_keywords[it->second].pages;
+        CReportKeyword& counted = m_keywords[it->second];
+        if (k < sources.size()) {
+            counted.sources |= sources[k];
+        }
+        // A page counts once per keyword.
+        if (added || m_keywordLastPage[it->second] != index) {
+            m_keywordLastPage[it->second] = index;
+            ++counted.pages;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,9 @@ struct CReportKeyword {
     std::string phrase;
     std::size_t pages = 0;      // visited pages that carry it
     std::size_t firstPage = 0;  // index into CSiteReport::pages of the first page that had it
+    // The parts of pages it came from (EKeywordSource bits), over every page that carries
+    // it; 0 when the run did not collect sources.
+    std::uint16_t sources = 0;
 };
 
 struct CReportPage {

@@ -6,6 +6,7 @@
 #include "app/atomic_file.h"
 #include "app/file_handle.h"
 #include "engine/charset.h"
+#include "web/keyword_sources.h"
 
 namespace lze {
 
@@ -16,6 +17,14 @@ std::string Number(double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+std::string SourcesText(std::uint16_t sources) {
+    std::string text;
+    for (std::string_view name : KeywordSourceNames(sources)) {
+        text += (text.empty() ? "" : " ") + std::string(name);
+    }
+    return text;
 }
 
 std::string FirstPageOf(const CSiteReport& report, const CReportKeyword& keyword) {
@@ -45,10 +54,11 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string SiteReportKeywordsCsv(const CSiteReport& report) {
-    std::string csv = "phrase,pages,first_page\r\n";
+    std::string csv = "phrase,pages,first_page,sources\r\n";
     for (const CReportKeyword& keyword : report.keywords) {
         csv += CsvField(Windows1251ToUtf8(keyword.phrase)) + ',' + std::to_string(keyword.pages) +
-               ',' + CsvField(FirstPageOf(report, keyword)) + "\r\n";
+               ',' + CsvField(FirstPageOf(report, keyword)) + ',' + SourcesText(keyword.sources) +
+               "\r\n";
     }
     return csv;
 }
@@ -70,7 +80,8 @@ std::string SiteReportJson(const CSiteReport& report) {
     for (const CReportKeyword& keyword : report.keywords) {
         keywords.push_back({{"phrase", Windows1251ToUtf8(keyword.phrase)},
                             {"pages", keyword.pages},
-                            {"first_page", FirstPageOf(report, keyword)}});
+                            {"first_page", FirstPageOf(report, keyword)},
+                            {"sources", KeywordSourceNames(keyword.sources)}});
     }
     nlohmann::ordered_json pages = nlohmann::ordered_json::array();
     for (const CReportPage& page : report.pages) {

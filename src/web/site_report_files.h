@@ -11,12 +11,12 @@
 
 namespace lze {
 
-// Header: phrase,pages,first_page
+// Header: phrase,pages,first_page,sources (names of keyword_sources.h, space-separated)
 std::string SiteReportKeywordsCsv(const CSiteReport& report);
 // Header: address,depth,keywords,inbound_links,outbound_links,status,failure,link_score
 std::string SiteReportPagesCsv(const CSiteReport& report);
-// {"keywords":[{"phrase","pages","first_page"}...],"pages":[{"address",...}...]}, the
-// fields named as the CSV columns.
+// {"keywords":[{"phrase","pages","first_page","sources":[names]}...],"pages":[{"address",...}...]},
+// the fields named as the CSV columns.
 std::string SiteReportJson(const CSiteReport& report);
 
 // One CSV field, quoted only when it must be.

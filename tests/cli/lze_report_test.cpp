@@ -122,9 +122,10 @@ TEST_F(LzeReport, CrawlWritesCsvAndJsonReportsThatPythonReadsBack) {
         "for k in keywords:\n"
         "    print(ascii(k['phrase']), k['pages'], k['first_page'][len('" +
         Site() +
-        "'):])\n"
+        "'):], k['sources'])\n"
         "assert [p['address'] for p in report['pages']] == [p['address'] for p in pages]\n"
         "assert [k['phrase'] for k in report['keywords']] == [k['phrase'] for k in keywords]\n"
+        "assert [k['sources'] for k in report['keywords']] == [['title'], ['title']]\n"
         "assert abs(sum(p['link_score'] for p in report['pages']) - 1) < 1e-12\n";
     std::ofstream(m_dir / "read.py") << script;
     const std::string read = Shell("/usr/bin/python3 " + (m_dir / "read.py").string() + " 2>&1");
@@ -132,8 +133,8 @@ TEST_F(LzeReport, CrawlWritesCsvAndJsonReportsThatPythonReadsBack) {
     EXPECT_EQ(read,
               "/ 0 1 1 1 200 0.5\n"
               "/cat,1.html 1 1 1 1 200 0.5\n"
-              "'home' 1 /\n"
-              "'\\u043a\\u043e\\u0442' 1 /cat,1.html\n");
+              "'home' 1 / title\n"
+              "'\\u043a\\u043e\\u0442' 1 /cat,1.html title\n");
 }
 
 TEST_F(LzeReport, RobotsTxtIsObeyedUnlessSwitchedOff) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "web/http_page_fetch.h"
+#include "web/keyword_sources.h"
 #include "web/run_loop.h"
 #include "web/site_report.h"
 
@@ -501,10 +502,15 @@ TEST_F(LocalWeb, WithoutRobotsTxtObeyedEveryPageIsFetched) {
 TEST_F(LocalWeb, SiteReportOfAServedFivePageSite) {
     CSiteReportBuilder builder;
     const std::string five = Site("five.localhost");
-    RunToEnd(2, [&](CHarvestRun& run) {
-        run.SetPageObserver([&builder](const CFiledPage& page) { builder.OnPageFiled(page); });
-        run.AddRoot(five + "/");
-    });
+    CRunLoopOptions options;
+    options.keywordSources = true;
+    RunToEnd(
+        2,
+        [&](CHarvestRun& run) {
+            run.SetPageObserver([&builder](const CFiledPage& page) { builder.OnPageFiled(page); });
+            run.AddRoot(five + "/");
+        },
+        options);
     const CSiteReport report = builder.Build();
 
     struct PageRow {
@@ -538,14 +544,19 @@ TEST_F(LocalWeb, SiteReportOfAServedFivePageSite) {
     struct KeywordRow {
         std::string phrase;
         std::size_t pages, firstPage;
+        std::uint16_t sources;
     };
-    const KeywordRow keywords[] = {
-        {"alpha", 1, 1}, {"beta", 1, 2}, {"gamma", 1, 3}, {"home", 1, 0}, {"shared", 3, 0}};
+    const KeywordRow keywords[] = {{"alpha", 1, 1, kSourceTitle},
+                                   {"beta", 1, 2, kSourceTitle},
+                                   {"gamma", 1, 3, kSourceTitle},
+                                   {"home", 1, 0, kSourceTitle},
+                                   {"shared", 3, 0, kSourceH1}};
     ASSERT_EQ(report.keywords.size(), std::size(keywords));
     for (std::size_t i = 0; i < report.keywords.size(); ++i) {
         EXPECT_EQ(report.keywords[i].phrase, keywords[i].phrase);
         EXPECT_EQ(report.keywords[i].pages, keywords[i].pages) << keywords[i].phrase;
         EXPECT_EQ(report.keywords[i].firstPage, keywords[i].firstPage) << keywords[i].phrase;
+        EXPECT_EQ(report.keywords[i].sources, keywords[i].sources) << keywords[i].phrase;
     }
 }
 

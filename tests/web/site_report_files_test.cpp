@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "web/keyword_sources.h"
 #include "web/site_report_files.h"
 
 namespace lze {
@@ -51,8 +52,9 @@ CSiteReport TrickyReport() {
     page.failure = "line one\r\nline two";
     page.linkScore = 0.125;
     report.pages.push_back(page);
-    report.keywords.push_back(CReportKeyword{"\xEA\xEE\xF2, \"cat\"", 5, 0});
-    report.keywords.push_back(CReportKeyword{"two\nlines", 1, 0});
+    report.keywords.push_back(
+        CReportKeyword{"\xEA\xEE\xF2, \"cat\"", 5, 0, kSourceH1 | kSourceTitle});
+    report.keywords.push_back(CReportKeyword{"two\nlines", 1, 0, 0});
     return report;
 }
 
@@ -105,18 +107,18 @@ TEST(SiteReportFiles, CsvAndJsonReadBackByPythonGiveTheSameTexts) {
 
     const std::string address = R"(http://s.example/a,b?q=\"x\")";
     const std::string cat = R"(\u043a\u043e\u0442, \"cat\")";
-    EXPECT_EQ(out,
-              R"([["phrase", "pages", "first_page"], [")" + cat + R"(", "5", ")" + address +
-                  R"("], ["two\nlines", "1", ")" + address + "\"]]\n" +
-                  R"([["address", "depth", "keywords", "inbound_links", "outbound_links", )" +
-                  R"("status", "failure", "link_score"], [")" + address +
-                  R"(", "1", "2", "3", "4", "200", "line one\r\nline two", "0.125"]])" + "\n" +
-                  R"({"keywords": [{"first_page": ")" + address + R"(", "pages": 5, "phrase": ")" +
-                  cat + R"("}, {"first_page": ")" + address +
-                  R"(", "pages": 1, "phrase": "two\nlines"}], "pages": [{"address": ")" + address +
-                  R"(", "depth": 1, "failure": "line one\r\nline two", "inbound_links": 3, )" +
-                  R"("keywords": 2, "link_score": 0.125, "outbound_links": 4, "status": 200}]})" +
-                  "\n");
+    EXPECT_EQ(
+        out,
+        R"([["phrase", "pages", "first_page", "sources"], [")" + cat + R"(", "5", ")" + address +
+            R"(", "h1 title"], ["two\nlines", "1", ")" + address + R"(", ""]])" + "\n" +
+            R"([["address", "depth", "keywords", "inbound_links", "outbound_links", )" +
+            R"("status", "failure", "link_score"], [")" + address +
+            R"(", "1", "2", "3", "4", "200", "line one\r\nline two", "0.125"]])" + "\n" +
+            R"({"keywords": [{"first_page": ")" + address + R"(", "pages": 5, "phrase": ")" + cat +
+            R"(", "sources": ["h1", "title"]}, {"first_page": ")" + address +
+            R"(", "pages": 1, "phrase": "two\nlines", "sources": []}], "pages": [{"address": ")" +
+            address + R"(", "depth": 1, "failure": "line one\r\nline two", "inbound_links": 3, )" +
+            R"("keywords": 2, "link_score": 0.125, "outbound_links": 4, "status": 200}]})" + "\n");
 }
 
 TEST(SiteReportFiles, OnlyCsvAndJsonNamesAreTaken) {

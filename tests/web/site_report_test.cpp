@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SiteReportBuilder, CountsEachPageOnceAndFindsPagesByAskedAndFinalAddress) {
     CSiteReportBuilder builder;
-    const CPageReport ok{false, 200, {}};
+    CPageReport ok;
+    ok.status = 200;
     const std::string home = "http://s.example/";
     const std::string moved = "http://s.example/moved";
     const std::string landing = "http://s.example/landing";
