@@ -103,6 +103,16 @@ void CHarvestRun::Count(const std::string& address) {
     ++m_nPages;
 }
 
+void CHarvestRun::Uncount(const std::string& address) {
+    auto it = m_pagesPerSite.find(LimitSite(address));
+    if (it != m_pagesPerSite.end() && it->second > 0) {
+        --it->second;
+    }
+    if (m_nPages > 0) {
+        --m_nPages;
+    }
+}
+
 void CHarvestRun::Track(const std::string& address) {
     ++m_addresses[address];
 }
@@ -392,6 +402,7 @@ bool CHarvestRun::OnPageRefusedByRobots(std::int64_t fetchNumber) {
     if (!IsRunning() || fetchNumber != m_nFetchNumber || m_pCurrent == nullptr) {
         return false;
     }
+    Uncount(m_pCurrent->Url());
     SkipCurrent(kSkippedByRobots, kLaterPhraseLead);
     return true;
 }

@@ -112,8 +112,9 @@ class CHarvestRun {
     std::function<bool(const std::string& url)> SiteGuard() const;
     void OnSkipUrl();
     // The page being fetched is left out because the host's robots.txt forbids it: logged
-    // " skipped (robots.txt)", not visited, and the run moves on. Ignored when the number is
-    // not the page being fetched.
+    // " skipped (robots.txt)", not visited (its place in the site's and the run's page
+    // limits is given back; it stays known, so it is not queued again), and the run moves
+    // on. Ignored when the number is not the page being fetched.
     bool OnPageRefusedByRobots(std::int64_t fetchNumber);
     // Whether the fetch under way is a page of the forest (not a search engine's result
     // page, which is the search itself and not crawled).
@@ -146,6 +147,7 @@ class CHarvestRun {
     // AddLink for a link of the page being filed, which lies at or after the walk's cursor.
     void AddFoundLink(CXUrl& parent, const std::string& address);
     void Count(const std::string& address);
+    void Uncount(const std::string& address);
     // Files the page being fetched (or the search page's results) and closes its log line.
     void FilePage(const std::string& address, const StringList& keywords, const StringList& links,
                   CPageReport report);

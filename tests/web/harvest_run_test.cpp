@@ -590,6 +590,32 @@ TEST_F(RunFixture, RunWidePageCapCountsStartPagesAndLinks) {
               (std::vector<std::string>{"http://s.com/", "http://s.com/1", "http://t.com/"}));
 }
 
+// A page robots.txt keeps out is not visited: it gives its place under the page cap back to
+// a link found later, and is neither harvested nor queued again.
+TEST_F(RunFixture, APageRefusedByRobotsTxtLeavesItsPlaceUnderTheCap) {
+    site["http://s.com/"] = {{"home"}, {"http://s.com/no", "http://s.com/b"}};
+    site["http://s.com/no"] = {{"secret"}, {}};
+    site["http://s.com/b"] = {{"b"}, {"http://s.com/c", "http://s.com/no"}};
+    site["http://s.com/c"] = {{"c"}, {}};
+    CRunSettings settings{2, 0};
+    settings.iMaxPagesPerRun = 3;
+    MakeRunWith(settings);
+    run->AddRoot("http://s.com/");
+    run->Start();
+    ASSERT_TRUE(Serve());
+    EXPECT_FALSE(run->OnPageRefusedByRobots(owner.fetches.back().number + 1));
+    ASSERT_TRUE(run->OnPageRefusedByRobots(owner.fetches.back().number));
+    ServeUntilEnd();
+    EXPECT_EQ(Fetched(), (std::vector<std::string>{"http://s.com/", "http://s.com/no",
+                                                   "http://s.com/b", "http://s.com/c"}));
+    EXPECT_EQ(Harvested(), (StringList{"b", "c", "home"}));
+    EXPECT_EQ(run->Log(),
+              "Harvesting keywords from http://s.com/ ... 1 keywords harvested\r\n"
+              "Harvesting keywords from http://s.com/no ... skipped (robots.txt)\r\n"
+              "Harvesting keywords from http://s.com/b ... 1 keywords harvested\r\n"
+              "Harvesting keywords from http://s.com/c ... 1 keywords harvested\r\n");
+}
+
 // The pending-page walk once restarted at the first root for every page: 20,000 start
 // addresses took 6 times as long as 5,000. It keeps its place now, so twice the list costs
 // about twice the time; the bound below is far above linear and far below quadratic.
