@@ -77,10 +77,12 @@ void CSiteReportBuilder::OnPageFiled(const CFiledPage& filed) {
     const std::vector<std::uint16_t>& sources = filed.report.keywordSources;
     for (std::size_t k = 0; k < filed.keywords.size(); ++k) {
         const std::string& keyword = filed.keywords[k];
-        auto [it, added] = m_keywordIndex.emplace(keyword, m_keywords.size());
+        auto it = m_keywordIndex.find(keyword);
+        const bool added = it == m_keywordIndex.end();
         if (added) {
             m_keywords.push_back(CReportKeyword{keyword, 0, index, 0});
             m_keywordLastPage.push_back(index);
+            it = m_keywordIndex.emplace(m_keywords.back().phrase, m_keywords.size() - 1).first;
         }
         CReportKeyword& counted = m_keywords[it->second];
         if (k < sources.size()) {
@@ -94,7 +96,7 @@ void CSiteReportBuilder::OnPageFiled(const CFiledPage& filed) {
     }
 }
 
-CSiteReport CSiteReportBuilder::Build() const {
+CSiteReport CSiteReportBuilder::Build() {
     CSiteReport report;
     const std::size_t n = m_pages.size();
     std::vector<std::vector<std::size_t>> outLinks(n);
@@ -112,7 +114,7 @@ CSiteReport CSiteReportBuilder::Build() const {
     const std::vector<double> scores = LinkScores(outLinks);
     report.pages.reserve(n);
     for (std::size_t u = 0; u < n; ++u) {
-        report.pages.push_back(m_pages[u].page);
+        report.pages.push_back(std::move(m_pages[u].page));
         report.pages.back().outbound = outLinks[u].size();
         report.pages.back().linkScore = scores[u];
     }
@@ -121,7 +123,15 @@ CSiteReport CSiteReportBuilder::Build() const {
             ++report.pages[v].inbound;
         }
     }
-    report.keywords = m_keywords;
+    m_keywordIndex.clear();
+    m_keywordLastPage.clear();
+    m_pageByAddress.clear();
+    m_pages.clear();
+    report.keywords.reserve(m_keywords.size());
+    while (!m_keywords.empty()) {
+        report.keywords.push_back(std::move(m_keywords.front()));
+        m_keywords.pop_front();
+    }
     std::sort(report.keywords.begin(), report.keywords.end(),
               [](const CReportKeyword& a, const CReportKeyword& b) { return a.phrase < b.phrase; });
     return report;

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -51,7 +53,9 @@ class CSiteReportBuilder {
   public:
     // Hand every filed page of the run here, in order.
     void OnPageFiled(const CFiledPage& page);
-    CSiteReport Build() const;
+    // The report of the pages filed so far; the builder is left empty (its keywords move
+    // into the report rather than being copied: a large run has hundreds of thousands).
+    CSiteReport Build();
 
   private:
     struct CPageEntry {
@@ -61,8 +65,10 @@ class CSiteReportBuilder {
     std::vector<CPageEntry> m_pages;
     // Both the address asked for and the one harvested lead to a page.
     std::unordered_map<std::string, std::size_t> m_pageByAddress;
-    std::unordered_map<std::string, std::size_t> m_keywordIndex;
-    std::vector<CReportKeyword> m_keywords;
+    // Each phrase is stored once, in m_keywords (a deque: its elements never move, so the
+    // index may view their phrases).
+    std::deque<CReportKeyword> m_keywords;
+    std::unordered_map<std::string_view, std::size_t> m_keywordIndex;
     std::vector<std::size_t> m_keywordLastPage;
 };
 

@@ -76,29 +76,36 @@ std::string SiteReportPagesCsv(const CSiteReport& report) {
 }
 
 std::string SiteReportJson(const CSiteReport& report) {
-    nlohmann::ordered_json keywords = nlohmann::ordered_json::array();
-    for (const CReportKeyword& keyword : report.keywords) {
-        keywords.push_back({{"phrase", Windows1251ToUtf8(keyword.phrase)},
-                            {"pages", keyword.pages},
-                            {"first_page", FirstPageOf(report, keyword)},
-                            {"sources", KeywordSourceNames(keyword.sources)}});
+    // Record by record: a whole document tree of a large run would cost many times the
+    // report itself. Each record is written by the JSON library; only the brackets and
+    // commas between records are put here. A failure text comes from the fetch layer and
+    // may hold bytes that are not UTF-8: they are replaced.
+    auto dump = [](const nlohmann::ordered_json& record) {
+        return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    };
+    std::string json = "{\"keywords\":[";
+    for (std::size_t i = 0; i < report.keywords.size(); ++i) {
+        const CReportKeyword& keyword = report.keywords[i];
+        json += i ? ",\n" : "\n";
+        json += dump({{"phrase", Windows1251ToUtf8(keyword.phrase)},
+                      {"pages", keyword.pages},
+                      {"first_page", FirstPageOf(report, keyword)},
+                      {"sources", KeywordSourceNames(keyword.sources)}});
     }
-    nlohmann::ordered_json pages = nlohmann::ordered_json::array();
-    for (const CReportPage& page : report.pages) {
-        pages.push_back({{"address", Windows1251ToUtf8(page.address)},
-                         {"depth", page.depth},
-                         {"keywords", page.keywords},
-                         {"inbound_links", page.inbound},
-                         {"outbound_links", page.outbound},
-                         {"status", page.status},
-                         {"failure", page.failure},
-                         {"link_score", page.linkScore}});
+    json += "\n],\"pages\":[";
+    for (std::size_t i = 0; i < report.pages.size(); ++i) {
+        const CReportPage& page = report.pages[i];
+        json += i ? ",\n" : "\n";
+        json += dump({{"address", Windows1251ToUtf8(page.address)},
+                      {"depth", page.depth},
+                      {"keywords", page.keywords},
+                      {"inbound_links", page.inbound},
+                      {"outbound_links", page.outbound},
+                      {"status", page.status},
+                      {"failure", page.failure},
+                      {"link_score", page.linkScore}});
     }
-    nlohmann::ordered_json root;
-    root["keywords"] = std::move(keywords);
-    root["pages"] = std::move(pages);
-    // A failure text comes from the fetch layer and may hold bytes that are not UTF-8.
-    return root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return json + "\n]}\n";
 }
 
 std::vector<std::string> SiteReportFiles(const std::string& path) {
