@@ -2,6 +2,7 @@
 
 #include "engine/text.h"
 #include "engine/url.h"
+#include "web/fetch/wire_address.h"
 
 namespace lze {
 
@@ -9,7 +10,9 @@ CRobotsCache::CRobotsCache(RobotsFetchFn fetch, std::string productToken)
     : m_fetch(std::move(fetch)), m_strProductToken(std::move(productToken)) {}
 
 CRobotsCache::CTarget CRobotsCache::TargetOf(const std::string& address) {
-    CUrlParts parts = SplitUrl(address);
+    // The path as the request line has it (non-ASCII as percent-encoded UTF-8), which is
+    // what robots.txt patterns are written against.
+    CUrlParts parts = SplitUrl(ToWireAddress(address));
     if (parts.scheme.empty() || !parts.hasAuthority) {
         // An address typed without a scheme is fetched over http.
         parts = SplitUrl("http://" + address);

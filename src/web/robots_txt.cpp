@@ -42,13 +42,26 @@ std::string_view AgentToken(std::string_view value) {
     return value.substr(0, end);
 }
 
-// Percent escapes compared by their octet: "%2f" and "%2F" are one character.
+// Paths and patterns compared octet by octet in one spelling: percent escapes in upper case
+// ("%2f" and "%2F" are one character), and octets outside ASCII (a pattern written in
+// UTF-8) percent-encoded, as they are on the wire.
 std::string NormalizeEscapes(std::string_view text) {
-    std::string out(text);
-    for (std::size_t i = 0; i + 2 < out.size(); ++i) {
-        if (out[i] == '%') {
-            out[i + 1] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[i + 1])));
-            out[i + 2] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[i + 2])));
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '%' && i + 2 < text.size()) {
+            out += '%';
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 2])));
+            i += 2;
+        } else if (c >= 0x80) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
         }
     }
     return out;

@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "User-agent: *\nSitemap: http://x/s.xml\nDisallow: /a\n", "/a", false},
         RobotsRow{"PercentEscapesCompareWithoutCase", "User-agent: *\nDisallow: /a%2fb\n", "/a%2Fb",
                   false},
+        RobotsRow{"NonAsciiPatternMatchesItsEncodedPath",
+                  "User-agent: *\nDisallow: /\xD0\xBA\xD0\xBE\xD1\x82\n", "/%D0%BA%D0%BE%D1%82/a",
+                  false},
         RobotsRow{"RobotsTxtItselfAlwaysAllowed", "User-agent: *\nDisallow: /\n", "/robots.txt",
                   true}),
     [](const ::testing::TestParamInfo<RobotsRow>& row) { return std::string(row.param.name); });
@@ -118,12 +121,17 @@ TEST(RobotsCache, FetchesEachOriginOnceAndPacesByTheLargerDelay) {
     std::vector<std::string> fetched;
     CRobotsCache cache([&fetched](const std::string& url) {
         fetched.push_back(url);
-        return CRobotsAnswer{200, "User-agent: *\nDisallow: /no\nCrawl-delay: 2\n"};
+        return CRobotsAnswer{
+            200,
+            "User-agent: *\nDisallow: /no\nDisallow: /\xD0\xBA\xD0\xBE\xD1\x82\nCrawl-delay: 2\n"};
     });
     EXPECT_TRUE(cache.Allows("http://Site.example:8080/yes?q=1"));
     EXPECT_FALSE(cache.Allows("http://site.example:8080/no/page"));
     EXPECT_FALSE(cache.Allows("site.example:8080/no"));
     EXPECT_TRUE(cache.Allows("https://site.example:8080/yes"));
+    // A run's address is Windows-1251; the rule is written in UTF-8.
+    EXPECT_FALSE(cache.Allows("http://site.example:8080/\xEA\xEE\xF2"));
+    EXPECT_TRUE(cache.Allows("http://site.example:8080/\xEA\xEE"));
     EXPECT_EQ(fetched, (std::vector<std::string>{"http://site.example:8080/robots.txt",
                                                  "https://site.example:8080/robots.txt"}));
     using std::chrono::milliseconds;
