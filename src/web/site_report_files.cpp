@@ -33,6 +33,23 @@ std::string FirstPageOf(const CSiteReport& report, const CReportKeyword& keyword
                : std::string();
 }
 
+// Room for the whole file at once: a text of a large run would otherwise grow by doubling
+// and hold up to twice its size. Phrases and addresses may double in UTF-8; perRecord covers
+// the numbers, names and quotes of one record.
+std::size_t RoomFor(const CSiteReport& report, std::size_t perRecord) {
+    std::size_t room = 256;
+    for (const CReportKeyword& keyword : report.keywords) {
+        room += 2 * keyword.phrase.size() + perRecord;
+        if (keyword.firstPage < report.pages.size()) {
+            room += 2 * report.pages[keyword.firstPage].address.size();
+        }
+    }
+    for (const CReportPage& page : report.pages) {
+        room += 2 * page.address.size() + page.failure.size() + 2 * perRecord;
+    }
+    return room;
+}
+
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -55,6 +72,7 @@ std::string CsvField(std::string_view text) {
 
 std::string SiteReportKeywordsCsv(const CSiteReport& report) {
     std::string csv = "phrase,pages,first_page,sources\r\n";
+    csv.reserve(RoomFor(report, 64));
     for (const CReportKeyword& keyword : report.keywords) {
         csv += CsvField(Windows1251ToUtf8(keyword.phrase)) + ',' + std::to_string(keyword.pages) +
                ',' + CsvField(FirstPageOf(report, keyword)) + ',' + SourcesText(keyword.sources) +
@@ -84,6 +102,7 @@ std::string SiteReportJson(const CSiteReport& report) {
         return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     };
     std::string json = "{\"keywords\":[";
+    json.reserve(RoomFor(report, 160));
     for (std::size_t i = 0; i < report.keywords.size(); ++i) {
         const CReportKeyword& keyword = report.keywords[i];
         json += i ? ",\n" : "\n";
