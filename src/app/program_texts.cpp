@@ -46,6 +46,8 @@ constexpr std::pair<std::string_view, std::string_view> kProgramTexts[] = {
      "Пропускать сайт, не ответивший 3 раза подряд"},
     {"Max Number of Pages Per Run:", "Максимальное количество страниц за сбор:"},
     {"no limit", "без ограничения"},
+    {"Obey the sites' robots.txt", "Соблюдать robots.txt сайтов"},
+    {" skipped (robots.txt)\r\n", " пропущено (robots.txt)\r\n"},
 };
 
 }  // namespace

@@ -33,6 +33,7 @@ const CSettingField kFields[] = {
     {S, "iHarvestingLevel", &R::iHarvestingLevel},
     {S, "iMaxPagesPerRun", &R::iMaxPagesPerRun},
     {S, "bSkipDeadHosts", &R::bSkipDeadHosts},
+    {S, "bObeyRobotsTxt", &R::bObeyRobotsTxt},
     {S, "bGrabAlt", BoolField{&R::bGrabAlt}},
     {S, "bGrabH1", BoolField{&R::bGrabH1}},
     {S, "bGrabH2", BoolField{&R::bGrabH2}},

@@ -30,6 +30,8 @@ struct CSettingsRecord : CHarvestSettings {
     int iMaxPagesPerRun = 0;
     // A host that fails to answer 3 times in a row has its remaining pages skipped.
     bool bSkipDeadHosts = true;
+    // Pages a host's robots.txt forbids are left out, and its Crawl-delay is kept.
+    bool bObeyRobotsTxt = true;
 
     // Hosts of the remote services; defaults are the public hosts.
     std::string sSearchHostGoogle;

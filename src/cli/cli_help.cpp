@@ -37,7 +37,11 @@ constexpr COptionSpec kHarvestOptions[] = {
         COptionSpec{"--autosave", "FILE", "Append the keywords of every page to FILE"},           \
         COptionSpec{"--record-urls", "",                                                          \
                     "Head each autosaved page with its address and PageRank"},                    \
-        COptionSpec{"--no-record-urls", "", "Autosave the keywords only"}, COptionSpec {          \
+        COptionSpec{"--no-record-urls", "", "Autosave the keywords only"},                        \
+        COptionSpec{"--report", "FILE",                                                           \
+                    "Write a site report: FILE.csv (NAME-keywords.csv and NAME-pages.csv) or "    \
+                    "FILE.json"},                                                                 \
+        COptionSpec {                                                                             \
         "--log", "", "Write the run's log to stderr (instead of the progress line)"               \
     }
 

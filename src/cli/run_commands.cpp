@@ -20,6 +20,7 @@
 #include "web/http_page_fetch.h"
 #include "web/run_loop.h"
 #include "web/run_setup.h"
+#include "web/site_report_files.h"
 
 namespace lze::cli {
 
@@ -50,6 +51,8 @@ struct CRunOptions {
     std::optional<bool> recordUrls;
     bool log = false;
     std::optional<int> maxPages;
+    // The site report's file (NAME.json, or NAME.csv for NAME-keywords.csv and NAME-pages.csv).
+    std::optional<std::string> report;
     // Of the --from list, read as local input like a page.
     std::uint64_t maxListBytes = kDefaultMaxPageBytes;
 };
@@ -98,6 +101,12 @@ CRunOptions ParseRunOptions(const std::string_view command, const std::vector<st
             options.maxPages = ParseMaxPages(value);
         } else if (name == "--max-page-size") {
             options.maxListBytes = ParseByteSize(std::string(name), value);
+        } else if (name == "--report") {
+            options.report = value;
+            if (SiteReportFiles(*options.report).empty()) {
+                throw CUsageError("--report takes a file ending in .csv or .json, not '" +
+                                  *options.report + "'");
+            }
         }
     }
     return options;
@@ -143,6 +152,8 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     CRunLoopOptions loopOptions;
     loopOptions.delay = std::chrono::milliseconds(std::llround(options.delaySeconds * 1000));
     loopOptions.stop = &g_stopRequested;
+    loopOptions.robotsFetch = HttpRobotsFetch(fetchOptions);
+    loopOptions.keywordSources = options.report.has_value();
     if (options.autosave) {
         autosave.emplace(*options.autosave);
         loopOptions.autosave = &*autosave;
@@ -177,6 +188,10 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
                   [&language](std::string_view text) { return language.Translate(text); });
     fill(loop.Run(), *environment);
     run = &loop.Run();
+    CSiteReportBuilder report;
+    if (options.report) {
+        loop.Run().SetPageObserver([&report](const CFiledPage& page) { report.OnPageFiled(page); });
+    }
     const ERunResult result = loop.Execute();
     if (!logEndsLine) {
         std::fputc('\n', stderr);
@@ -187,6 +202,13 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     progress.Finish(loop.Run().Tally(), keywords.size(), result == ERunResult::Stopped);
     PrintKeywords(keywords, result, options.common.format);
     std::fflush(stdout);
+    if (options.report) {
+        if (const auto failure = WriteSiteReport(report.Build(), *options.report)) {
+            std::fprintf(stderr, "lze: cannot write the report: %s\n",
+                         TerminalText(*failure).c_str());
+            return 1;
+        }
+    }
     return g_stopRequested.load() ? 130 : 0;
 }
 

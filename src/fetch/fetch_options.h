@@ -10,7 +10,14 @@
 
 namespace lze {
 
-inline constexpr std::string_view kDefaultUserAgent = "Lumora Zadozid Ezerivuve";
+#ifndef LZE_VERSION
+#define LZE_VERSION "0"
+#endif
+
+// Product token, version and where a site owner reads who is asking; the token is the name
+// the run looks for in robots.txt (web/robots_txt.h).
+inline constexpr std::string_view kDefaultUserAgent =
+    "LumoraZadozidEzerivuve/" LZE_VERSION " (+https://github.com/lumora/lze)";
 
 // Bounds of one fetch. A hostile or dead server costs at most totalTimeout; the defaults suit
 // pages on the open web, tests pass shorter ones.

@@ -55,6 +55,9 @@ CSettingPageNetwork::CSettingPageNetwork(CLumoraZadozidEzerivuveApp& app, QWidge
         new QCheckBox(app.Translate("Skip a host that gave no answer 3 times in a row"), this);
     Named(m_pSkipDeadHosts, "skipDeadHostsCheck", m_pSkipDeadHosts->text());
     form->addRow(m_pSkipDeadHosts);
+    m_pObeyRobotsTxt = new QCheckBox(app.Translate("Obey the sites' robots.txt"), this);
+    Named(m_pObeyRobotsTxt, "obeyRobotsCheck", m_pObeyRobotsTxt->text());
+    form->addRow(m_pObeyRobotsTxt);
     m_pMaxPagesPerRun = new QSpinBox(this);
     m_pMaxPagesPerRun->setRange(0, 10'000'000);
     m_pMaxPagesPerRun->setSpecialValueText(app.Translate("no limit"));
@@ -71,6 +74,7 @@ void CSettingPageNetwork::SetUp() {
     }
     m_pPageRankHost->setText(QString::fromStdString(settings.sPageRankHost));
     m_pSkipDeadHosts->setChecked(settings.bSkipDeadHosts);
+    m_pObeyRobotsTxt->setChecked(settings.bObeyRobotsTxt);
     m_pMaxPagesPerRun->setValue(std::max(0, settings.iMaxPagesPerRun));
 }
 
@@ -81,6 +85,7 @@ void CSettingPageNetwork::SetDefaults() {
     m_pPageRankHost->setText(QString::fromStdString(DefaultPageRankHost()));
     const CSettingsRecord defaults;
     m_pSkipDeadHosts->setChecked(defaults.bSkipDeadHosts);
+    m_pObeyRobotsTxt->setChecked(defaults.bObeyRobotsTxt);
     m_pMaxPagesPerRun->setValue(defaults.iMaxPagesPerRun);
 }
 
@@ -113,6 +118,7 @@ void CSettingPageNetwork::Apply() {
     m_app.Set(&CSettingsRecord::sPageRankHost,
               rankHost.isEmpty() ? DefaultPageRankHost() : rankHost.toStdString());
     m_app.Set(&CSettingsRecord::bSkipDeadHosts, m_pSkipDeadHosts->isChecked());
+    m_app.Set(&CSettingsRecord::bObeyRobotsTxt, m_pObeyRobotsTxt->isChecked());
     m_app.Set(&CSettingsRecord::iMaxPagesPerRun, m_pMaxPagesPerRun->value());
 }
 

@@ -39,6 +39,7 @@ class CSettingPageNetwork : public CSettingPage {
     std::vector<CSearchHostEdit> m_searchHosts;
     QLineEdit* m_pPageRankHost;
     QCheckBox* m_pSkipDeadHosts;
+    QCheckBox* m_pObeyRobotsTxt;
     QSpinBox* m_pMaxPagesPerRun;
 };
 

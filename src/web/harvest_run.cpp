@@ -16,6 +16,7 @@ constexpr std::string_view kLaterPhraseLead =
     "Harvesting keywords from Google search results for \"";
 constexpr std::string_view kHarvested = " keywords harvested\r\n";
 constexpr std::string_view kSkipped = " skipped\r\n";
+constexpr std::string_view kSkippedByRobots = " skipped (robots.txt)\r\n";
 constexpr std::string_view kRedirectedOffSite = " redirected off the site\r\n";
 constexpr std::string_view kSkipHostLead = "Skipping the remaining pages of ";
 constexpr std::string_view kSkipHostReason = ": no answer 3 times in a row\r\n";
@@ -100,6 +101,16 @@ bool CHarvestRun::Admits(const std::string& address) const {
 void CHarvestRun::Count(const std::string& address) {
     ++m_pagesPerSite[LimitSite(address)];
     ++m_nPages;
+}
+
+void CHarvestRun::Uncount(const std::string& address) {
+    auto it = m_pagesPerSite.find(LimitSite(address));
+    if (it != m_pagesPerSite.end() && it->second > 0) {
+        --it->second;
+    }
+    if (m_nPages > 0) {
+        --m_nPages;
+    }
 }
 
 void CHarvestRun::Track(const std::string& address) {
@@ -330,6 +341,18 @@ void CHarvestRun::FilePage(const std::string& address, const StringList& keyword
             }
         }
     }
+    if (m_onPageFiled) {
+        static const StringList kNone;
+        const CPageReport& filedReport = report;
+        CPageReport offSiteReport;
+        if (offSite) {
+            offSiteReport = report;
+            offSiteReport.failure = "redirected off the site";
+        }
+        m_onPageFiled(CFiledPage{asked, offSite ? asked : node->Url(), node->GetLevel(),
+                                 offSite ? kNone : keywords, offSite ? kNone : links,
+                                 offSite ? offSiteReport : filedReport});
+    }
     // The line of the page is closed before a host is given up, which writes its own line.
     Append(closing);
     NoteHostAnswer(asked, report.bHostUnreachable);
@@ -377,6 +400,19 @@ void CHarvestRun::OnSkipUrl() {
     if (!IsRunning()) {
         return;
     }
+    SkipCurrent(kSkipped, kFirstPhraseLead);
+}
+
+bool CHarvestRun::OnPageRefusedByRobots(std::int64_t fetchNumber) {
+    if (!IsRunning() || fetchNumber != m_nFetchNumber || m_pCurrent == nullptr) {
+        return false;
+    }
+    Uncount(m_pCurrent->Url());
+    SkipCurrent(kSkippedByRobots, kLaterPhraseLead);
+    return true;
+}
+
+void CHarvestRun::SkipCurrent(std::string_view closing, std::string_view nextPhraseLead) {
     if (m_pCurrent != nullptr) {
         m_pCurrent->SetVisited(true);
         m_pCurrent = nullptr;
@@ -384,11 +420,11 @@ void CHarvestRun::OnSkipUrl() {
     }
     // A late result of the page given up must not move the run.
     ++m_nFetchNumber;
-    Append(Tr(kSkipped));
+    Append(Tr(closing));
     if (CXUrl* next = NextPendingPage()) {
         FetchPage(*next);
     } else if (!m_queries.empty()) {
-        FetchNextPhrase(kFirstPhraseLead);
+        FetchNextPhrase(nextPhraseLead);
     } else {
         UpdateProgress();
         End(ERunResult::Finished);

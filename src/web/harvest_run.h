@@ -32,6 +32,9 @@ struct CRunSettings {
     // After this many failed connections or time-outs in a row on one host, the rest of its
     // pages are skipped: a dead host would cost a full time-out per page.
     bool bSkipDeadHosts = true;
+    // Pages are fetched only where the host's robots.txt allows; its Crawl-delay lengthens
+    // the pace. The front end that fetches asks a CRobotsCache (web/robots_cache.h).
+    bool bObeyRobotsTxt = true;
 };
 
 // What the run learns of a page beyond its address and harvest.
@@ -40,6 +43,13 @@ struct CPageReport {
     bool bHostUnreachable = false;
     // Nothing came back: no answer, an error, or an empty page.
     bool bNothingFetched = false;
+    // HTTP status of the last answer (0 when none arrived), and why the page gave nothing
+    // (empty when it was read); for reports, the run itself does not look at them.
+    long status = 0;
+    std::string failure;
+    // Per keyword of the page, where on it the keyword came from (web/keyword_sources.h);
+    // empty when the fetching side was not asked for sources.
+    std::vector<std::uint16_t> keywordSources;
 };
 
 // The run's figures so far, for a progress line and a closing summary. Pages only: the
@@ -50,6 +60,17 @@ struct CRunTally {
     int skipped = 0;  // given up unfetched (Skip Url, a host given up)
     int queued = 0;   // in the run and not fetched yet, the page being fetched included
 };
+
+// A page of the forest as the run files it (Windows-1251), for reports built as the run goes.
+struct CFiledPage {
+    const std::string& askedAddress;
+    const std::string& address;  // where it was harvested; the asked one when it left the site
+    int depth;
+    const StringList& keywords;  // empty for a page that left the site
+    const StringList& links;     // every link found on it, in page order
+    const CPageReport& report;
+};
+using PageFiledFn = std::function<void(const CFiledPage& page)>;
 
 // Consecutive failures on one host after which its remaining pages are skipped.
 inline constexpr int kDeadHostFailures = 3;
@@ -101,11 +122,23 @@ class CHarvestRun {
     // call it on another thread while the run moves on.
     std::function<bool(const std::string& url)> SiteGuard() const;
     void OnSkipUrl();
+    // The page being fetched is left out because the host's robots.txt forbids it: logged
+    // " skipped (robots.txt)", not visited (its place in the site's and the run's page
+    // limits is given back; it stays known, so it is not queued again), and the run moves
+    // on. Ignored when the number is not the page being fetched.
+    bool OnPageRefusedByRobots(std::int64_t fetchNumber);
+    // Whether the fetch under way is a page of the forest (not a search engine's result
+    // page, which is the search itself and not crawled).
+    bool FetchesPage() const { return m_pCurrent != nullptr; }
     void Stop();
 
     CXUrl* FindPendingPage(std::string_view address);
     CXUrl* NextPendingPage();
     void AddLink(CXUrl& parent, const std::string& address);
+
+    // Told of every page of the forest the run files (not of skipped pages, nor of search
+    // engines' result pages). Set before Start.
+    void SetPageObserver(PageFiledFn observer) { m_onPageFiled = std::move(observer); }
 
     // Keywords of every visited page, ascending byte order, each once.
     void GetHarvestedKeywords(StringList& out) const;
@@ -126,6 +159,7 @@ class CHarvestRun {
     // AddLink for a link of the page being filed, which lies at or after the walk's cursor.
     void AddFoundLink(CXUrl& parent, const std::string& address);
     void Count(const std::string& address);
+    void Uncount(const std::string& address);
     // Files the page being fetched (or the search page's results) and closes its log line.
     void FilePage(const std::string& address, const StringList& keywords, const StringList& links,
                   CPageReport report);
@@ -142,6 +176,9 @@ class CHarvestRun {
     std::string Tr(std::string_view text) const;
     void UpdateProgress();
 
+    // Marks the page being fetched as done without filing it, closes its line with closing
+    // and moves on.
+    void SkipCurrent(std::string_view closing, std::string_view nextPhraseLead);
     void FetchPage(CXUrl& node);
     void FetchNextPhrase(std::string_view lead);
     void FileSearchResults(const StringList& links);
@@ -150,6 +187,7 @@ class CHarvestRun {
     IHarvestRunOwner& m_owner;
     CRunSettings m_settings;
     TranslateFn m_translate;
+    PageFiledFn m_onPageFiled;
 
     std::vector<std::unique_ptr<CXUrl>> m_roots;
     StringList m_queries;

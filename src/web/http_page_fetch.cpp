@@ -17,7 +17,24 @@ PageFetchFn HttpPageFetch(CFetchOptions options) {
         page.address = result.finalUrl.empty() ? address : result.finalUrl;
         page.body = std::move(result.body);
         page.hostUnreachable = result.hostUnreachable;
+        page.status = result.status;
+        page.error = std::move(result.error);
         return page;
+    };
+}
+
+RobotsFetchFn HttpRobotsFetch(CFetchOptions options) {
+    return [options = std::move(options)](const std::string& robotsUrl) {
+        std::string address = robotsUrl;
+        CFetchResult result = FetchUrl(address, options);
+        CRobotsAnswer answer;
+        // A host that could not be reached counts as no answer, whatever came before.
+        answer.status = result.hostUnreachable ? 0 : result.status;
+        answer.body = std::move(result.body);
+        if (answer.body.size() > kRobotsTxtMaxBytes) {
+            answer.body.resize(kRobotsTxtMaxBytes);
+        }
+        return answer;
     };
 }
 

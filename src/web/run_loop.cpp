@@ -11,7 +11,11 @@ CRunLoop::CRunLoop(const CHarvestSettings& harvestSettings, CRunSettings runSett
     : m_harvestSettings(harvestSettings),
       m_fetch(std::move(fetch)),
       m_options(std::move(options)),
-      m_run(*this, runSettings, std::move(translate)) {}
+      m_run(*this, runSettings, std::move(translate)) {
+    if (runSettings.bObeyRobotsTxt && m_options.robotsFetch) {
+        m_robots.emplace(m_options.robotsFetch);
+    }
+}
 
 void CRunLoop::StartFetch(std::int64_t fetchNumber, const std::string& address) {
     m_pending = CPendingFetch{fetchNumber, address};
@@ -35,9 +39,9 @@ bool CRunLoop::StopRequested() const {
     return m_options.stop != nullptr && m_options.stop->load();
 }
 
-void CRunLoop::Pause() {
+void CRunLoop::Pause(std::chrono::milliseconds pace) {
     // In short steps, so that a stop does not wait out the whole pause.
-    const auto end = std::chrono::steady_clock::now() + m_options.delay;
+    const auto end = std::chrono::steady_clock::now() + pace;
     while (!StopRequested()) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= end) {
@@ -64,10 +68,16 @@ ERunResult CRunLoop::Execute() {
         if (StopRequested()) {
             break;
         }
+        if (m_robots && m_run.FetchesPage() && !m_robots->Allows(fetch.address)) {
+            // Nothing was asked of the page's server, so there is no pace to keep.
+            m_run.OnPageRefusedByRobots(fetch.number);
+            continue;
+        }
         CPageReport report;
         // A followed link is not fetched from another site at all.
         const CPageHarvest harvest =
-            FetchAndHarvest(m_fetch, fetch.address, m_harvestSettings, &report, m_run.SiteGuard());
+            FetchAndHarvest(m_fetch, fetch.address, m_harvestSettings, &report, m_run.SiteGuard(),
+                            m_options.keywordSources);
         // A stop during the fetch cuts the transfer short: there is no whole page to keep.
         if (StopRequested()) {
             break;
@@ -76,7 +86,7 @@ ERunResult CRunLoop::Execute() {
         if (m_options.autosave != nullptr && !m_run.LeavesSite(harvest.m_strPageUrl)) {
             Autosave(harvest.m_strPageUrl, harvest.m_pageKeywords);
         }
-        Pause();
+        Pause(m_robots ? m_robots->PaceAfter(fetch.address, m_options.delay) : m_options.delay);
         // A stop in the pause still keeps the page: it was harvested and saved already.
         if (StopRequested()) {
             m_run.OnPageProcessedThenStop(fetch.number, harvest.m_strPageUrl,

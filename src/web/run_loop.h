@@ -12,6 +12,7 @@
 #include "engine/harvest_settings.h"
 #include "pipeline/autosave.h"
 #include "web/harvest_run.h"
+#include "web/robots_cache.h"
 
 namespace lze {
 
@@ -20,6 +21,9 @@ struct CFetchedPage {
     std::string body;     // empty when the page could not be had
     // No connection could be made to the page's host, or it timed out.
     bool hostUnreachable = false;
+    // Status of the last answer (0 when none arrived) and why the body is empty, when it is.
+    long status = 0;
+    std::string error;
 };
 
 // Asked before a redirect is followed, with its target; false: the fetch stops there.
@@ -44,6 +48,12 @@ struct CRunLoopOptions {
     // Told of the first failure of the autosave file (and again after it worked meanwhile).
     std::function<void(const std::string& message)> onAutosaveFailure;
 
+    // Fetches a host's robots.txt; when set and the run obeys robots.txt, a page is fetched
+    // only where it allows, and the pause after it is at least the host's Crawl-delay.
+    RobotsFetchFn robotsFetch;
+    // Each page's report carries where its keywords came from (for the site report).
+    bool keywordSources = false;
+
     // Told of each piece appended to the run's log (UTF-8).
     std::function<void(std::string_view piece)> onLog;
     // Told when the run has moved on (a page filed or given up, the next one started, the
@@ -67,7 +77,7 @@ class CRunLoop : private IHarvestRunOwner {
     void OnLogChanged() override;
     void OnProgressChanged() override;
     bool StopRequested() const;
-    void Pause();
+    void Pause(std::chrono::milliseconds pace);
     void Autosave(const std::string& url, const StringList& keywords);
 
     const CHarvestSettings& m_harvestSettings;
@@ -81,6 +91,8 @@ class CRunLoop : private IHarvestRunOwner {
         std::string address;
     };
     std::optional<CPendingFetch> m_pending;
+    // Present when the run obeys robots.txt and there is a way to fetch it.
+    std::optional<CRobotsCache> m_robots;
 };
 
 }  // namespace lze

@@ -1,19 +1,31 @@
 #include "web/run_page.h"
 
+#include "engine/charset.h"
+#include "web/keyword_sources.h"
+
 namespace lze {
 
 CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAddress,
                              const CHarvestSettings& settings, CPageReport* report,
-                             const RedirectCheck& mayRedirectTo) {
+                             const RedirectCheck& mayRedirectTo, bool withSources) {
     CFetchedPage page = fetch(wireAddress, mayRedirectTo);
     if (report != nullptr) {
         report->bHostUnreachable = page.hostUnreachable;
         report->bNothingFetched = page.body.empty();
+        report->status = page.status;
+        report->failure = page.error;
     }
     if (page.address.empty()) {
         page.address = wireAddress;
     }
     CPageHarvest harvest;
+    if (report != nullptr && withSources) {
+        harvest.OnPageLoaded(CPageDelivery{page.address, page.body, false, false}, settings);
+        // The page as the harvest read it: cut at its first NUL, in Windows-1251.
+        report->keywordSources = KeywordSources(PageToWindows1251(CutAtNul(page.body)),
+                                                harvest.m_pageKeywords, settings);
+        return harvest;
+    }
     harvest.OnPageLoaded(CPageDelivery{page.address, std::move(page.body), false, false}, settings);
     return harvest;
 }

@@ -16,9 +16,11 @@ namespace lze {
 // The page at the wire address, harvested under the address it came from. report, when
 // given, receives what the run should know of the fetch (for OnPageProcessed); a run passes
 // mayRedirectTo so that a followed link never fetches a page of another site.
+// withSources: report also receives the sources of the page's keywords (a second read of the
+// page's parts, for the site report).
 CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAddress,
                              const CHarvestSettings& settings, CPageReport* report = nullptr,
-                             const RedirectCheck& mayRedirectTo = {});
+                             const RedirectCheck& mayRedirectTo = {}, bool withSources = false);
 
 // The page's record appended to the autosave file. rankOf gives the rank text of the URL
 // header ("0" when not set). checks: null for a fetched page (every keyword is written), the

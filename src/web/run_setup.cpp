@@ -10,7 +10,7 @@ namespace lze {
 
 CRunSettings RunSettingsOf(const CSettingsRecord& record) {
     return CRunSettings{record.iHarvestingLevel, record.iMaxNumberOfProcessedUrlsPerSite,
-                        record.iMaxPagesPerRun, record.bSkipDeadHosts};
+                        record.iMaxPagesPerRun, record.bSkipDeadHosts, record.bObeyRobotsTxt};
 }
 
 std::string SearchHostSetting(ESearchEngine engine, const CSettingsRecord& record) {

@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultRow{"bShouldExtract2WordKeywords", "1"},
         DefaultRow{"bShouldExtract3WordKeywords", "1"}, DefaultRow{"iHarvestingLevel", "0"},
         DefaultRow{"iMaxPagesPerRun", "0"}, DefaultRow{"bSkipDeadHosts", "1"},
-        DefaultRow{"bGrabAlt", "1"}, DefaultRow{"bGrabH1", "1"}, DefaultRow{"bGrabH2", "1"},
-        DefaultRow{"bGrabH3", "1"}, DefaultRow{"bGrabH4", "1"}, DefaultRow{"bGrabH5", "1"},
-        DefaultRow{"bGrabTagTitle", "0"}, DefaultRow{"bGrabTitle", "1"},
+        DefaultRow{"bObeyRobotsTxt", "1"}, DefaultRow{"bGrabAlt", "1"}, DefaultRow{"bGrabH1", "1"},
+        DefaultRow{"bGrabH2", "1"}, DefaultRow{"bGrabH3", "1"}, DefaultRow{"bGrabH4", "1"},
+        DefaultRow{"bGrabH5", "1"}, DefaultRow{"bGrabTagTitle", "0"}, DefaultRow{"bGrabTitle", "1"},
         DefaultRow{"sSearchHostGoogle", "www.google.com"},
         DefaultRow{"sSearchHostYahoo", "search.yahoo.com"},
         DefaultRow{"sSearchHostMsn", "search.msn.com"},
@@ -83,7 +83,7 @@ TEST_F(SettingsTest, EveryFieldHasADefaultRowAndOneKey) {
     for (const CSettingField& field : SettingFields()) {
         ++seen[std::string(field.key)];
     }
-    EXPECT_EQ(seen.size(), 35u);
+    EXPECT_EQ(seen.size(), 36u);
     for (const auto& [key, count] : seen) {
         EXPECT_EQ(count, 1) << key;
     }

@@ -426,7 +426,7 @@ TEST_F(LzeHarvest, AddressesAreTakenAsTypedAndLeaveAsValidUtf8) {
 TEST_F(LzeHarvest, MaxPagesCapsTheRun) {
     const CRun run =
         Lze("pages http://127.0.0.1:1/a http://127.0.0.1:1/b http://127.0.0.1:1/c --max-pages 2 "
-            "--delay 0 --log --set bSkipDeadHosts=0");
+            "--delay 0 --log --set bSkipDeadHosts=0 --set bObeyRobotsTxt=0");
     EXPECT_EQ(run.exitCode, 0);
     const std::string log = Errors();
     EXPECT_EQ(log,

@@ -283,8 +283,10 @@ TEST_F(FetchTest, OnlyAHostThatGivesNoAnswerIsReportedUnreachable) {
 
 TEST_F(FetchTest, RequestCarriesUserAgentAndAsksPastCaches) {
     const CFetchResult result = Fetch("/headers");
-    EXPECT_EQ(result.body,
-              "User-Agent=Lumora Zadozid Ezerivuve\nCache-Control=no-cache\nPragma=no-cache\n");
+    // The product token robots.txt files name, the version, and where to read about it.
+    EXPECT_EQ(result.body, "User-Agent=LumoraZadozidEzerivuve/" LZE_VERSION
+                           " (+https://github.com/lumora/lze)\nCache-Control=no-cache\n"
+                           "Pragma=no-cache\n");
 }
 
 TEST_F(FetchTest, CallerMayPassTheTranslatedUserAgent) {

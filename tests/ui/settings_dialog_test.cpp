@@ -171,6 +171,7 @@ class SettingsDialogTest : public QObject {
         Control<QLineEdit>(dialog, "yandexHostEdit").setText(QStringLiteral("yandex.test"));
         Control<QLineEdit>(dialog, "pageRankHostEdit").setText(QStringLiteral("127.0.0.1:9"));
         Click(dialog, "skipDeadHostsCheck");
+        Click(dialog, "obeyRobotsCheck");
         Control<QSpinBox>(dialog, "maxPagesPerRunSpin").setValue(16);
         m_editedStopWords = QStringLiteral("Alpha\r\nbeta\r\n");
         m_editedFilters = QStringLiteral("+++\r\nzz\r\n");
@@ -597,7 +598,7 @@ class SettingsDialogTest : public QObject {
         }
         // Switches, radios, spins, the autosave edit and browse button, the two list buttons,
         // the host edits, the run limits, the dialog buttons and the tabs.
-        QCOMPARE(checked, 18 + 2 + 5 + 2 + 2 + 6 + 2 + 3 + 1);
+        QCOMPARE(checked, 18 + 2 + 5 + 2 + 2 + 6 + 3 + 3 + 1);
     }
 
     // Started in Russian, as the program starts, the dialog and its messages are Russian.

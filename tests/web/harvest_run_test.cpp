@@ -10,6 +10,12 @@
 namespace lze {
 namespace {
 
+CPageReport Unreachable(bool unreachable) {
+    CPageReport report;
+    report.bHostUnreachable = unreachable;
+    return report;
+}
+
 struct FakePage {
     StringList keywords;
     StringList links;
@@ -524,7 +530,7 @@ TEST_P(DeadHostTest, ThreeFailuresInARowSkipTheRestOfTheHost) {
         const bool sCom = owner.fetches.back().address.starts_with("http://s.com/");
         const bool fails = sCom && sComPage < row.sComFails.size() && row.sComFails[sComPage];
         sComPage += sCom ? 1 : 0;
-        ASSERT_TRUE(Serve({}, CPageReport{fails}));
+        ASSERT_TRUE(Serve({}, Unreachable(fails)));
     }
     EXPECT_EQ(Fetched(), row.fetched);
     EXPECT_EQ(run->Log().find("Skipping the remaining pages of s.com: no answer 3 times in a "
@@ -564,7 +570,7 @@ TEST_F(RunFixture, ADeadHostIsKeptApartByItsPort) {
     }
     run->Start();
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(Serve({}, CPageReport{true}));
+        ASSERT_TRUE(Serve({}, Unreachable(true)));
     }
     ServeUntilEnd();
     EXPECT_EQ(Fetched().back(), "http://h.com:82/");
@@ -590,10 +596,15 @@ TEST_F(RunFixture, TallyFollowsEveryPageOfTheRun) {
     ASSERT_TRUE(Serve());
     EXPECT_EQ(tally(), (std::vector<int>{1, 0, 0, 6}));
     ASSERT_TRUE(Serve());
-    ASSERT_TRUE(Serve({}, CPageReport{false, true}));  // an error page of s.com
+    CPageReport errorPage;
+    errorPage.bNothingFetched = true;
+    ASSERT_TRUE(Serve({}, errorPage));  // an error page of s.com
     EXPECT_EQ(tally(), (std::vector<int>{3, 1, 0, 4}));
+    CPageReport noAnswer;
+    noAnswer.bHostUnreachable = true;
+    noAnswer.bNothingFetched = true;
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(Serve({}, CPageReport{true, true}));
+        ASSERT_TRUE(Serve({}, noAnswer));
     }
     // The host is given up after its third failure: its fourth page is skipped unfetched.
     EXPECT_FALSE(run->IsRunning());
@@ -611,6 +622,32 @@ TEST_F(RunFixture, RunWidePageCapCountsStartPagesAndLinks) {
     ServeUntilEnd();
     EXPECT_EQ(Fetched(),
               (std::vector<std::string>{"http://s.com/", "http://s.com/1", "http://t.com/"}));
+}
+
+// A page robots.txt keeps out is not visited: it gives its place under the page cap back to
+// a link found later, and is neither harvested nor queued again.
+TEST_F(RunFixture, APageRefusedByRobotsTxtLeavesItsPlaceUnderTheCap) {
+    site["http://s.com/"] = {{"home"}, {"http://s.com/no", "http://s.com/b"}};
+    site["http://s.com/no"] = {{"secret"}, {}};
+    site["http://s.com/b"] = {{"b"}, {"http://s.com/c", "http://s.com/no"}};
+    site["http://s.com/c"] = {{"c"}, {}};
+    CRunSettings settings{2, 0};
+    settings.iMaxPagesPerRun = 3;
+    MakeRunWith(settings);
+    run->AddRoot("http://s.com/");
+    run->Start();
+    ASSERT_TRUE(Serve());
+    EXPECT_FALSE(run->OnPageRefusedByRobots(owner.fetches.back().number + 1));
+    ASSERT_TRUE(run->OnPageRefusedByRobots(owner.fetches.back().number));
+    ServeUntilEnd();
+    EXPECT_EQ(Fetched(), (std::vector<std::string>{"http://s.com/", "http://s.com/no",
+                                                   "http://s.com/b", "http://s.com/c"}));
+    EXPECT_EQ(Harvested(), (StringList{"b", "c", "home"}));
+    EXPECT_EQ(run->Log(),
+              "Harvesting keywords from http://s.com/ ... 1 keywords harvested\r\n"
+              "Harvesting keywords from http://s.com/no ... skipped (robots.txt)\r\n"
+              "Harvesting keywords from http://s.com/b ... 1 keywords harvested\r\n"
+              "Harvesting keywords from http://s.com/c ... 1 keywords harvested\r\n");
 }
 
 // The pending-page walk once restarted at the first root for every page: 20,000 start

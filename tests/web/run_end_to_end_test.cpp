@@ -14,7 +14,9 @@
 #include <thread>
 
 #include "web/http_page_fetch.h"
+#include "web/keyword_sources.h"
 #include "web/run_loop.h"
+#include "web/site_report.h"
 
 namespace lze {
 namespace {
@@ -98,6 +100,14 @@ class LocalWeb : public ::testing::Test {
             m_requests.push_back(host + request.target);
         }
         const std::string& path = request.path;
+        if (host == "five.localhost") {
+            AnswerFive(path, response);
+            return;
+        }
+        if (host == "polite.localhost" || host == "busy.localhost") {
+            AnswerPolite(host, path, response);
+            return;
+        }
         if (host == "www.google.localhost" && path == "/search") {
             response.set_content(ResultPage(request.get_param_value("q")), "text/html");
             return;
@@ -141,6 +151,61 @@ class LocalWeb : public ::testing::Test {
             return;
         }
         response.set_content(page->second, "text/html");
+    }
+
+    // A site of five pages for the site report: "/" links to a, b and c; a back home and to
+    // b; b home; c to d (which is missing) and to another site.
+    void AnswerFive(const std::string& path, httplib::Response& response) const {
+        auto page = [](const std::string& title, const std::string& heading,
+                       const std::vector<std::string>& links) {
+            std::string text = "<html><head><title>" + title + "</title></head><body>";
+            if (!heading.empty()) {
+                text += "<h1>" + heading + "</h1>";
+            }
+            for (const std::string& link : links) {
+                text += "<a href=\"" + link + "\">link</a> ";
+            }
+            return text + "</body></html>";
+        };
+        const std::map<std::string, std::string> pages = {
+            {"/", page("Home", "Shared", {"a.html", "b.html", "c.html"})},
+            {"/a.html", page("Alpha", "Shared", {"/", "b.html"})},
+            {"/b.html", page("Beta", "", {"/"})},
+            {"/c.html", page("Gamma", "Shared", {"d.html", Site("other.localhost") + "/o.html"})},
+        };
+        auto found = pages.find(path);
+        if (found == pages.end()) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(found->second, "text/html");
+    }
+
+    // A site whose robots.txt keeps this crawler out of a folder (but one page in it), and
+    // one whose robots.txt is answered with 503 (so nothing of it may be fetched).
+    static void AnswerPolite(const std::string& host, const std::string& path,
+                             httplib::Response& response) {
+        if (host == "busy.localhost") {
+            response.status = path == "/robots.txt" ? 503 : 200;
+            response.set_content(Page("Busy", {}), "text/html");
+            return;
+        }
+        const std::map<std::string, std::string> pages = {
+            {"/robots.txt",
+             "User-agent: *\nDisallow: /\n\n"
+             "User-agent: OtherBot\nUser-agent: lumorazadozidezerivuve/1.0\n"
+             "Disallow: /private/\nAllow: /private/open.html\nCrawl-delay: 0.01\n"},
+            {"/", Page("Polite Home", {"private/secret.html", "public.html", "private/open.html"})},
+            {"/public.html", Page("Public", {})},
+            {"/private/secret.html", Page("Secret", {})},
+            {"/private/open.html", Page("Open", {})},
+        };
+        auto page = pages.find(path);
+        if (page == pages.end()) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(page->second, path == "/robots.txt" ? "text/plain" : "text/html");
     }
 
     // A Google-like result page: organic results in <div class=g>.
@@ -377,6 +442,122 @@ TEST_F(LocalWeb, ADeadHostIsGivenUpAfterThreeFailuresInARow) {
                                "Skipping the remaining pages of " + dead.substr(7) +
                                ": no answer 3 times in a row\r\n" + "Harvesting keywords from " +
                                Site("site.localhost") + "/d.html ... 1 keywords harvested\r\n");
+}
+
+TEST_F(LocalWeb, RobotsTxtKeepsTheCrawlOutOfTheFoldersItDisallows) {
+    CFetchOptions fetchOptions;
+    fetchOptions.limits.connectTimeout = std::chrono::seconds(2);
+    fetchOptions.limits.totalTimeout = std::chrono::seconds(5);
+    CRunLoopOptions options;
+    options.robotsFetch = HttpRobotsFetch(fetchOptions);
+    const std::string polite = Site("polite.localhost");
+    const std::string busy = Site("busy.localhost");
+    const CRunOutcome outcome = RunToEnd(
+        1,
+        [&](CHarvestRun& run) {
+            run.AddRoot(polite + "/");
+            run.AddRoot(busy + "/");
+        },
+        options);
+
+    EXPECT_EQ(outcome.result, ERunResult::Finished);
+    // robots.txt once per host, before its first page; the forbidden page and every page of
+    // the host whose robots.txt failed with 5xx are never asked for.
+    EXPECT_EQ(Requests(), (std::vector<std::string>{
+                              "polite.localhost/robots.txt", "polite.localhost/",
+                              "polite.localhost/public.html", "polite.localhost/private/open.html",
+                              "busy.localhost/robots.txt"}));
+    EXPECT_EQ(outcome.keywords, (StringList{"open", "polite home", "public"}));
+    EXPECT_EQ(outcome.log, "Harvesting keywords from " + polite +
+                               "/ ... 1 keywords harvested\r\n"
+                               "Harvesting keywords from " +
+                               polite +
+                               "/private/secret.html ... skipped (robots.txt)\r\n"
+                               "Harvesting keywords from " +
+                               polite +
+                               "/public.html ... 1 keywords harvested\r\n"
+                               "Harvesting keywords from " +
+                               polite +
+                               "/private/open.html ... 1 keywords harvested\r\n"
+                               "Harvesting keywords from " +
+                               busy + "/ ... skipped (robots.txt)\r\n");
+}
+
+TEST_F(LocalWeb, WithoutRobotsTxtObeyedEveryPageIsFetched) {
+    CRunLoopOptions options;
+    options.robotsFetch = HttpRobotsFetch();
+    CHarvestSettings harvest;
+    CRunSettings settings{1, 100};
+    settings.bObeyRobotsTxt = false;
+    options.delay = std::chrono::milliseconds(0);
+    CRunLoop loop(harvest, settings, HttpPageFetch(), options);
+    loop.Run().AddRoot(Site("polite.localhost") + "/");
+    loop.Execute();
+    StringList keywords;
+    loop.Run().GetHarvestedKeywords(keywords);
+    EXPECT_EQ(keywords, (StringList{"open", "polite home", "public", "secret"}));
+    EXPECT_EQ(Requests().size(), 4u);
+}
+
+TEST_F(LocalWeb, SiteReportOfAServedFivePageSite) {
+    CSiteReportBuilder builder;
+    const std::string five = Site("five.localhost");
+    CRunLoopOptions options;
+    options.keywordSources = true;
+    RunToEnd(
+        2,
+        [&](CHarvestRun& run) {
+            run.SetPageObserver([&builder](const CFiledPage& page) { builder.OnPageFiled(page); });
+            run.AddRoot(five + "/");
+        },
+        options);
+    const CSiteReport report = builder.Build();
+
+    struct PageRow {
+        std::string address;
+        int depth;
+        std::size_t keywords, inbound, outbound;
+        long status;
+        double score;  // exact: N/415627
+    };
+    const PageRow expected[] = {
+        {five + "/", 0, 2, 2, 3, 200, 126540.0 / 415627},
+        {five + "/a.html", 1, 2, 1, 2, 200, 61600.0 / 415627},
+        {five + "/b.html", 1, 1, 2, 1, 200, 87780.0 / 415627},
+        {five + "/c.html", 1, 2, 1, 1, 200, 61600.0 / 415627},
+        {five + "/d.html", 2, 0, 1, 0, 404, 78107.0 / 415627},
+    };
+    ASSERT_EQ(report.pages.size(), std::size(expected));
+    for (std::size_t i = 0; i < report.pages.size(); ++i) {
+        const CReportPage& page = report.pages[i];
+        const PageRow& row = expected[i];
+        SCOPED_TRACE(row.address);
+        EXPECT_EQ(page.address, row.address);
+        EXPECT_EQ(page.depth, row.depth);
+        EXPECT_EQ(page.keywords, row.keywords);
+        EXPECT_EQ(page.inbound, row.inbound);
+        EXPECT_EQ(page.outbound, row.outbound);
+        EXPECT_EQ(page.status, row.status);
+        EXPECT_EQ(page.failure.empty(), row.status == 200);
+        EXPECT_NEAR(page.linkScore, row.score, 1e-8);
+    }
+    struct KeywordRow {
+        std::string phrase;
+        std::size_t pages, firstPage;
+        std::uint16_t sources;
+    };
+    const KeywordRow keywords[] = {{"alpha", 1, 1, kSourceTitle},
+                                   {"beta", 1, 2, kSourceTitle},
+                                   {"gamma", 1, 3, kSourceTitle},
+                                   {"home", 1, 0, kSourceTitle},
+                                   {"shared", 3, 0, kSourceH1}};
+    ASSERT_EQ(report.keywords.size(), std::size(keywords));
+    for (std::size_t i = 0; i < report.keywords.size(); ++i) {
+        EXPECT_EQ(report.keywords[i].phrase, keywords[i].phrase);
+        EXPECT_EQ(report.keywords[i].pages, keywords[i].pages) << keywords[i].phrase;
+        EXPECT_EQ(report.keywords[i].firstPage, keywords[i].firstPage) << keywords[i].phrase;
+        EXPECT_EQ(report.keywords[i].sources, keywords[i].sources) << keywords[i].phrase;
+    }
 }
 
 }  // namespace

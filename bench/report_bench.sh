@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The site report's extra cost: `lze crawl --delay 0` over a local copy of a web site, with
+# and without `--report`, interleaved so that a busy machine weighs on both alike; prints the
+# median time and peak memory of each and the report's share.
+# Usage: bench/report_bench.sh [LZE_BINARY] [DEPTH] [RUNS]
+# Serves $KWBENCH/corpus/site-en (see crawl_bench.sh) on 127.0.0.1 with Python's http.server.
+set -euo pipefail
+
+lze=${1:-"$(dirname "$0")/../build/src/cli/lze"}
+depth=${2:-2}
+runs=${3:-3}
+site=${KWBENCH:-/tmp/kwbench}/corpus/site-en
+
+if [[ ! -f $site/index.html ]]; then
+    echo "report_bench: no corpus at $site (build it with make-corpus.sh of the shared bench folder)" >&2
+    exit 1
+fi
+if [[ ! -x $lze ]]; then
+    echo "report_bench: no lze binary at $lze" >&2
+    exit 1
+fi
+if [[ ! -x /usr/bin/time ]]; then
+    echo "report_bench: needs /usr/bin/time (Debian package time) for peak memory" >&2
+    exit 1
+fi
+
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+python3 -m http.server -b 127.0.0.1 -d "$site" "$port" >/dev/null 2>&1 &
+server=$!
+work=$(mktemp -d)
+trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 50); do
+    python3 -c "import socket; socket.create_connection(('127.0.0.1',$port),1)" 2>/dev/null && break
+    sleep 0.1
+done
+
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+# One crawl; prints "SECONDS PEAK_KIB PAGES".
+crawl() {
+    /usr/bin/time -f "%e %M" -o "$work/time" "$lze" crawl "http://127.0.0.1:$port/index.html" \
+        --depth "$depth" --delay 0 --log --set bShouldExtractKeywordsFromHTML=1 \
+        --set iMaxNumberOfProcessedUrlsPerSite=0 "$@" >"$work/keywords" 2>"$work/log"
+    echo "$(cat "$work/time") $(grep -c 'keywords harvested' "$work/log" || true)"
+}
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+plainTimes=() plainMemory=() reportTimes=() reportMemory=()
+for run in $(seq "$runs"); do
+    read -r seconds kib pages < <(crawl)
+    echo "run $run plain:  $pages pages, ${seconds}s, ${kib} KiB"
+    plainTimes+=("$seconds") plainMemory+=("$kib")
+    read -r seconds kib pages < <(crawl --report "$work/report.json")
+    echo "run $run report: $pages pages, ${seconds}s, ${kib} KiB"
+    reportTimes+=("$seconds") reportMemory+=("$kib")
+done
+pt=$(printf '%s\n' "${plainTimes[@]}" | median)
+rt=$(printf '%s\n' "${reportTimes[@]}" | median)
+pm=$(printf '%s\n' "${plainMemory[@]}" | median)
+rm=$(printf '%s\n' "${reportMemory[@]}" | median)
+echo "plain crawl:  median ${pt}s, ${pm} KiB peak"
+echo "with report:  median ${rt}s, ${rm} KiB peak"
+python3 -c "print(f'report costs {($rt/$pt-1)*100:+.1f} % time, {($rm/$pm-1)*100:+.1f} % peak memory')"

@@ -1,0 +1,66 @@
+#include "web/robots_cache.h"
+
+#include "engine/text.h"
+#include "engine/url.h"
+#include "fetch/wire_address.h"
+
+namespace lze {
+
+CRobotsCache::CRobotsCache(RobotsFetchFn fetch, std::string productToken)
+    : m_fetch(std::move(fetch)), m_strProductToken(std::move(productToken)) {}
+
+CRobotsCache::CTarget CRobotsCache::TargetOf(const std::string& address) {
+    // The path as the request line has it (non-ASCII as percent-encoded UTF-8), which is
+    // what robots.txt patterns are written against.
+    CUrlParts parts = SplitUrl(ToWireAddress(address));
+    if (parts.scheme.empty() || !parts.hasAuthority) {
+        // An address typed without a scheme is fetched over http.
+        parts = SplitUrl("http://" + address);
+    }
+    const std::string scheme = LowerCase(parts.scheme);
+    if ((scheme != "http" && scheme != "https") || parts.authority.empty()) {
+        return {};
+    }
+    CTarget target;
+    target.origin = scheme + "://" + LowerCase(parts.authority);
+    target.pathAndQuery = parts.path.empty() ? "/" : parts.path;
+    if (parts.hasQuery) {
+        target.pathAndQuery += "?" + parts.query;
+    }
+    return target;
+}
+
+bool CRobotsCache::Allows(const std::string& address) {
+    const CTarget target = TargetOf(address);
+    if (target.origin.empty()) {
+        return true;
+    }
+    auto it = m_rulesByOrigin.find(target.origin);
+    if (it == m_rulesByOrigin.end()) {
+        const CRobotsAnswer answer =
+            m_fetch ? m_fetch(target.origin + "/robots.txt") : CRobotsAnswer{404, {}};
+        it = m_rulesByOrigin
+                 .emplace(target.origin,
+                          CRobotsRules::FromAnswer(answer.status, answer.body, m_strProductToken))
+                 .first;
+    }
+    return it->second.Allows(target.pathAndQuery);
+}
+
+std::optional<std::chrono::milliseconds> CRobotsCache::CrawlDelay(
+    const std::string& address) const {
+    const CTarget target = TargetOf(address);
+    auto it = m_rulesByOrigin.find(target.origin);
+    if (target.origin.empty() || it == m_rulesByOrigin.end()) {
+        return std::nullopt;
+    }
+    return it->second.CrawlDelay();
+}
+
+std::chrono::milliseconds CRobotsCache::PaceAfter(const std::string& address,
+                                                  std::chrono::milliseconds ownPace) const {
+    const auto delay = CrawlDelay(address);
+    return delay && *delay > ownPace ? *delay : ownPace;
+}
+
+}  // namespace lze

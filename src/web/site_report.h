@@ -1,0 +1,75 @@
+// The site report of one run: which keywords the pages share and how the visited pages link
+// to each other. It is built as the run files its pages (CHarvestRun::SetPageObserver), so
+// it costs one pass over each page's keywords and links, and nothing of the run's own
+// outputs changes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "web/harvest_run.h"
+
+namespace lze {
+
+// Texts are Windows-1251 as the run holds them; outputs convert at the edge.
+struct CReportKeyword {
+    std::string phrase;
+    std::size_t pages = 0;      // visited pages that carry it
+    std::size_t firstPage = 0;  // index into CSiteReport::pages of the first page that had it
+    // The parts of pages it came from (EKeywordSource bits), over every page that carries
+    // it; 0 when the run did not collect sources.
+    std::uint16_t sources = 0;
+};
+
+struct CReportPage {
+    std::string address;  // where the page was harvested (after redirects)
+    int depth = 0;        // 0 for a start address
+    std::size_t keywords = 0;
+    // Links between visited pages of one site: distinct pages linking here, and distinct
+    // visited pages this page links to (itself not counted).
+    std::size_t inbound = 0;
+    std::size_t outbound = 0;
+    long status = 0;      // HTTP status of the last answer; 0 when none arrived
+    std::string failure;  // why the page gave nothing (empty when it was read)
+    double linkScore = 0;
+};
+
+struct CSiteReport {
+    std::vector<CReportKeyword> keywords;  // ascending byte order, as the run's merged list
+    std::vector<CReportPage> pages;        // in the order the run filed them
+};
+
+// PageRank over a graph given as distinct out-neighbours per node: damping 0.85, power
+// iteration until the scores move by less than 1e-9 in sum or 100 rounds, a node without
+// links spread over all nodes. Scores sum to 1; linear in nodes + edges per round.
+std::vector<double> LinkScores(const std::vector<std::vector<std::size_t>>& outLinks);
+
+class CSiteReportBuilder {
+  public:
+    // Hand every filed page of the run here, in order.
+    void OnPageFiled(const CFiledPage& page);
+    // The report of the pages filed so far; the builder is left empty (its keywords move
+    // into the report rather than being copied: a large run has hundreds of thousands).
+    CSiteReport Build();
+
+  private:
+    struct CPageEntry {
+        CReportPage page;
+        std::vector<std::string> siteLinks;  // distinct same-site links found on it
+    };
+    std::vector<CPageEntry> m_pages;
+    // Both the address asked for and the one harvested lead to a page.
+    std::unordered_map<std::string, std::size_t> m_pageByAddress;
+    // Each phrase is stored once, in m_keywords (a deque: its elements never move, so the
+    // index may view their phrases).
+    std::deque<CReportKeyword> m_keywords;
+    std::unordered_map<std::string_view, std::size_t> m_keywordIndex;
+    std::vector<std::size_t> m_keywordLastPage;
+};
+
+}  // namespace lze

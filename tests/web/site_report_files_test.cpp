@@ -1,0 +1,134 @@
+// The report's files: CSV quoting by RFC 4180 and JSON, both read back by Python's own csv and
+// json modules.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "web/keyword_sources.h"
+#include "web/site_report_files.h"
+
+namespace lze {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CsvRow {
+    const char* name;
+    std::string text;
+    std::string field;
+};
+
+class CsvFields : public ::testing::TestWithParam<CsvRow> {};
+
+TEST_P(CsvFields, AreQuotedOnlyWhenTheyMustBe) {
+    EXPECT_EQ(CsvField(GetParam().text), GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CsvFields,
+    ::testing::Values(CsvRow{"Plain", "blue widgets", "blue widgets"}, CsvRow{"Empty", "", ""},
+                      CsvRow{"Comma", "a,b", "\"a,b\""},
+                      CsvRow{"QuoteDoubled", "say \"hi\"", "\"say \"\"hi\"\"\""},
+                      CsvRow{"LineBreaks", "a\r\nb\nc", "\"a\r\nb\nc\""},
+                      CsvRow{"CyrillicAsIs", "\xD0\xBA\xD0\xBE\xD1\x82",
+                             "\xD0\xBA\xD0\xBE\xD1\x82"}),
+    [](const ::testing::TestParamInfo<CsvRow>& row) { return std::string(row.param.name); });
+
+// A report whose texts hold everything CSV must quote; Windows-1251 inside, as the run has it.
+CSiteReport TrickyReport() {
+    CSiteReport report;
+    CReportPage page;
+    page.address = "http://s.example/a,b?q=\"x\"";
+    page.depth = 1;
+    page.keywords = 2;
+    page.inbound = 3;
+    page.outbound = 4;
+    page.status = 200;
+    page.failure = "line one\r\nline two";
+    page.linkScore = 0.125;
+    report.pages.push_back(page);
+    report.keywords.push_back(
+        CReportKeyword{"\xEA\xEE\xF2, \"cat\"", 5, 0, kSourceH1 | kSourceTitle});
+    report.keywords.push_back(CReportKeyword{"two\nlines", 1, 0, 0});
+    return report;
+}
+
+std::string RunPython(const std::string& script, const fs::path& folder) {
+    const fs::path file = folder / "read.py";
+    std::ofstream(file) << script;
+    const std::string command = "/usr/bin/python3 " + file.string() + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        out.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    return out;
+}
+
+TEST(SiteReportFiles, CsvAndJsonReadBackByPythonGiveTheSameTexts) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("lze-report-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const CSiteReport report = TrickyReport();
+    ASSERT_EQ(WriteSiteReport(report, (folder / "r.csv").string()), std::nullopt);
+    ASSERT_EQ(WriteSiteReport(report, (folder / "r.json").string()), std::nullopt);
+    ASSERT_TRUE(fs::exists(folder / "r-keywords.csv"));
+    ASSERT_TRUE(fs::exists(folder / "r-pages.csv"));
+
+    // Both files are printed back as JSON arrays of rows, ASCII-escaped, so the comparison
+    // does not depend on the terminal's encoding.
+    const std::string script =
+        "import csv, json, sys\n"
+        "def rows(name):\n"
+        "    with open(name, newline='', encoding='utf-8') as f:\n"
+        "        return list(csv.reader(f, strict=True))\n"
+        "print(json.dumps(rows('" +
+        (folder / "r-keywords.csv").string() +
+        "')))\n"
+        "print(json.dumps(rows('" +
+        (folder / "r-pages.csv").string() +
+        "')))\n"
+        "with open('" +
+        (folder / "r.json").string() +
+        "', encoding='utf-8') as f:\n"
+        "    report = json.load(f)\n"
+        "print(json.dumps(report, sort_keys=True))\n";
+    const std::string out = RunPython(script, folder);
+    fs::remove_all(folder);
+
+    const std::string address = R"(http://s.example/a,b?q=\"x\")";
+    const std::string cat = R"(\u043a\u043e\u0442, \"cat\")";
+    EXPECT_EQ(
+        out,
+        R"([["phrase", "pages", "first_page", "sources"], [")" + cat + R"(", "5", ")" + address +
+            R"(", "h1 title"], ["two\nlines", "1", ")" + address + R"(", ""]])" + "\n" +
+            R"([["address", "depth", "keywords", "inbound_links", "outbound_links", )" +
+            R"("status", "failure", "link_score"], [")" + address +
+            R"(", "1", "2", "3", "4", "200", "line one\r\nline two", "0.125"]])" + "\n" +
+            R"({"keywords": [{"first_page": ")" + address + R"(", "pages": 5, "phrase": ")" + cat +
+            R"(", "sources": ["h1", "title"]}, {"first_page": ")" + address +
+            R"(", "pages": 1, "phrase": "two\nlines", "sources": []}], "pages": [{"address": ")" +
+            address + R"(", "depth": 1, "failure": "line one\r\nline two", "inbound_links": 3, )" +
+            R"("keywords": 2, "link_score": 0.125, "outbound_links": 4, "status": 200}]})" + "\n");
+}
+
+TEST(SiteReportFiles, OnlyCsvAndJsonNamesAreTaken) {
+    EXPECT_EQ(SiteReportFiles("out.csv"),
+              (std::vector<std::string>{"out-keywords.csv", "out-pages.csv"}));
+    EXPECT_EQ(SiteReportFiles("out.json"), (std::vector<std::string>{"out.json"}));
+    EXPECT_TRUE(SiteReportFiles("out.txt").empty());
+    EXPECT_TRUE(SiteReportFiles(".csv").empty());
+    EXPECT_NE(WriteSiteReport(CSiteReport{}, "/nonexistent-folder/r.json"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace lze

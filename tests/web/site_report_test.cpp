@@ -1,0 +1,88 @@
+// The link score against graphs small enough to solve by hand, and the report's tallies of
+// keywords and links.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "web/site_report.h"
+
+namespace lze {
+namespace {
+
+struct LinkScoreRow {
+    const char* name;
+    std::vector<std::vector<std::size_t>> outLinks;
+    // Exact solutions of r = 0.15/N + 0.85 (M r), a page without links spread over all.
+    std::vector<double> expected;
+};
+
+class LinkScoreGraphs : public ::testing::TestWithParam<LinkScoreRow> {};
+
+TEST_P(LinkScoreGraphs, MatchTheHandSolvedScores) {
+    const LinkScoreRow& row = GetParam();
+    const std::vector<double> scores = LinkScores(row.outLinks);
+    ASSERT_EQ(scores.size(), row.expected.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        // A two-step cycle (the star) settles by 0.85 per round only, so after the 100 rounds
+        // it is some 1e-8 from the fixed point.
+        EXPECT_NEAR(scores[i], row.expected[i], 1e-7) << "page " << i;
+        sum += scores[i];
+    }
+    if (!scores.empty()) {
+        EXPECT_NEAR(sum, 1.0, 1e-12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, LinkScoreGraphs,
+    ::testing::Values(
+        LinkScoreRow{"NoPages", {}, {}}, LinkScoreRow{"OnePage", {{}}, {1.0}},
+        // 0 -> 1 -> 2: 400/2169, 740/2169, 343/723.
+        LinkScoreRow{"Chain", {{1}, {2}, {}}, {400.0 / 2169, 740.0 / 2169, 343.0 / 723}},
+        // The hub links to three leaves, each leaf back to it: 71/148 and 77/444 each.
+        LinkScoreRow{
+            "Star", {{1, 2, 3}, {0}, {0}, {0}}, {71.0 / 148, 77.0 / 444, 77.0 / 444, 77.0 / 444}},
+        LinkScoreRow{"Cycle", {{1}, {2}, {0}}, {1.0 / 3, 1.0 / 3, 1.0 / 3}},
+        // 0 -> 1 and nothing from 1: 20/57, 37/57.
+        LinkScoreRow{"DanglingPage", {{1}, {}}, {20.0 / 57, 37.0 / 57}},
+        // 0 -> 1, 2; 1 -> 0; 2 links nowhere: 37/94, 57/188, 57/188.
+        LinkScoreRow{"DanglingBeside", {{1, 2}, {0}, {}}, {37.0 / 94, 57.0 / 188, 57.0 / 188}}),
+    [](const ::testing::TestParamInfo<LinkScoreRow>& row) { return std::string(row.param.name); });
+
+TEST(SiteReportBuilder, CountsEachPageOnceAndFindsPagesByAskedAndFinalAddress) {
+    CSiteReportBuilder builder;
+    CPageReport ok;
+    ok.status = 200;
+    const std::string home = "http://s.example/";
+    const std::string moved = "http://s.example/moved";
+    const std::string landing = "http://s.example/landing";
+    const StringList homeKeywords{"b", "a"};
+    const StringList homeLinks{moved, moved, home, "http://www.s.example/landing",
+                               "http://other.example/"};
+    builder.OnPageFiled(CFiledPage{home, home, 0, homeKeywords, homeLinks, ok});
+    const StringList landingKeywords{"a"};
+    const StringList landingLinks{home};
+    builder.OnPageFiled(CFiledPage{moved, landing, 1, landingKeywords, landingLinks, ok});
+    const CSiteReport report = builder.Build();
+
+    ASSERT_EQ(report.keywords.size(), 2u);
+    EXPECT_EQ(report.keywords[0].phrase, "a");
+    EXPECT_EQ(report.keywords[0].pages, 2u);
+    EXPECT_EQ(report.keywords[0].firstPage, 0u);
+    EXPECT_EQ(report.keywords[1].phrase, "b");
+    EXPECT_EQ(report.keywords[1].pages, 1u);
+    ASSERT_EQ(report.pages.size(), 2u);
+    // The link to "moved" reaches the page harvested as "landing"; the self-link, the link
+    // to another site and the one spelled with "www." to a page not visited do not count.
+    EXPECT_EQ(report.pages[0].outbound, 1u);
+    EXPECT_EQ(report.pages[0].inbound, 1u);
+    EXPECT_EQ(report.pages[1].address, landing);
+    EXPECT_EQ(report.pages[1].depth, 1);
+    EXPECT_EQ(report.pages[1].outbound, 1u);
+    EXPECT_NEAR(report.pages[0].linkScore, 0.5, 1e-9);
+}
+
+}  // namespace
+}  // namespace lze
