@@ -70,6 +70,15 @@ CHarvestingDialog::CHarvestingDialog(CLumoraZadozidEzerivuveApp& app, CMainFrame
     connect(m_pSkip, &QPushButton::clicked, this, &CHarvestingDialog::OnSkipUrl);
     connect(m_pStop, &QPushButton::clicked, this, &CHarvestingDialog::OnStop);
     connect(m_pPace, &QTimer::timeout, this, &CHarvestingDialog::OnPaceElapsed);
+
+    if (app.Settings().bObeyRobotsTxt) {
+        m_pRobots = std::make_shared<CSharedRobots>();
+        CFetchOptions robotsOptions;
+        robotsOptions.userAgent = app.Translate(CLumoraZadozidEzerivuveApp::kTitle).toStdString();
+        robotsOptions.cancel = &m_pRobots->cancel;
+        // The flag lives beside the cache whose fetches read it.
+        m_pRobots->cache.emplace(HttpRobotsFetch(robotsOptions));
+    }
 }
 
 CHarvestingDialog::~CHarvestingDialog() {
@@ -123,6 +132,12 @@ void CHarvestingDialog::CancelFetch() {
     }
 }
 
+void CHarvestingDialog::CancelRobots() {
+    if (m_pRobots) {
+        m_pRobots->cancel = true;
+    }
+}
+
 void CHarvestingDialog::StartFetch(std::int64_t fetchNumber, const std::string& address) {
     CancelFetch();
     m_pCancelFetch = std::make_shared<std::atomic<bool>>(false);
@@ -134,10 +149,19 @@ void CHarvestingDialog::StartFetch(std::int64_t fetchNumber, const std::string& 
     RunThenCallback(
         m_workers, this,
         [fetchNumber, address, options, cancel = m_pCancelFetch,
-         settings = CHarvestSettings(m_app.Settings()), siteGuard = m_run.SiteGuard()]() mutable {
+         settings = CHarvestSettings(m_app.Settings()), siteGuard = m_run.SiteGuard(),
+         robots = m_run.FetchesPage() ? m_pRobots : nullptr]() mutable {
             options.cancel = cancel.get();
             CFetchedRunPage fetched;
             fetched.number = fetchNumber;
+            // A search engine's result page is the search itself; pages ask the host's rules.
+            if (robots) {
+                const std::lock_guard lock(robots->mutex);
+                if (!robots->cache->Allows(address)) {
+                    fetched.bRefusedByRobots = true;
+                    return fetched;
+                }
+            }
             // A followed link is never fetched from another site.
             fetched.page = std::make_shared<CPageHarvest>(FetchAndHarvest(
                 HttpPageFetch(options), address, settings, &fetched.report, siteGuard));
@@ -150,6 +174,11 @@ void CHarvestingDialog::OnFetched(const CFetchedRunPage& fetched) {
     if (!m_run.IsRunning() || fetched.number != m_nCurrentFetch) {
         return;
     }
+    if (fetched.bRefusedByRobots) {
+        // Nothing was asked of the page's server, so there is no pace to keep.
+        m_run.OnPageRefusedByRobots(fetched.number);
+        return;
+    }
     const CPageHarvest& page = *fetched.page;
     m_frame.ResultsPanel().ShowRunPage(page);
     // A page that left its site failed: nothing of it is saved.
@@ -157,7 +186,17 @@ void CHarvestingDialog::OnFetched(const CFetchedRunPage& fetched) {
         m_frame.Autosave().AppendPage(page.m_strPageUrl, page.m_pageKeywords, std::nullopt);
     }
     m_processed = fetched;
-    m_pPace->start(kPaceMs);
+    m_pPace->start(PaceAfter(page.m_strPageUrl));
+}
+
+int CHarvestingDialog::PaceAfter(const std::string& address) const {
+    if (!m_pRobots) {
+        return kPaceMs;
+    }
+    // A host's Crawl-delay lengthens the pause after its pages.
+    const std::lock_guard lock(m_pRobots->mutex);
+    return static_cast<int>(
+        m_pRobots->cache->PaceAfter(address, std::chrono::milliseconds(kPaceMs)).count());
 }
 
 void CHarvestingDialog::OnPaceElapsed() {
@@ -179,6 +218,7 @@ void CHarvestingDialog::OnRunEnded(ERunResult result) {
     m_bEnded = true;
     m_pPace->stop();
     CancelFetch();
+    CancelRobots();
     done(result == ERunResult::Finished ? QDialog::Accepted : QDialog::Rejected);
 }
 

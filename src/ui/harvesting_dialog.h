@@ -8,10 +8,12 @@
 #include <QThreadPool>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "pipeline/page_harvest.h"
 #include "web/harvest_run.h"
+#include "web/robots_cache.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -52,6 +54,14 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
         std::int64_t number = 0;
         std::shared_ptr<CPageHarvest> page;
         CPageReport report;
+        // The host's robots.txt leaves the page out: nothing was fetched.
+        bool bRefusedByRobots = false;
+    };
+    // The run's robots.txt answers, asked from the fetch workers.
+    struct CSharedRobots {
+        std::mutex mutex;
+        std::atomic<bool> cancel{false};
+        std::optional<CRobotsCache> cache;
     };
 
     void StartFetch(std::int64_t fetchNumber, const std::string& address) override;
@@ -60,7 +70,11 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
     void OnProgressChanged() override;
     void OnFetched(const CFetchedRunPage& fetched);
     void OnPaceElapsed();
+    // Milliseconds to wait after a page of the address before the run takes it.
+    int PaceAfter(const std::string& address) const;
     void CancelFetch();
+    // Ends a robots.txt fetch in flight; later questions find no rules (nothing is allowed).
+    void CancelRobots();
 
     CLumoraZadozidEzerivuveApp& m_app;
     CMainFrame& m_frame;
@@ -75,6 +89,8 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
     // Two workers: a skipped page's fetch may still be winding down while the next runs.
     QThreadPool m_workers;
     std::shared_ptr<std::atomic<bool>> m_pCancelFetch;
+    // Null when the run does not obey robots.txt.
+    std::shared_ptr<CSharedRobots> m_pRobots;
     // The page being fetched: answers of other (skipped) fetches are dropped.
     std::int64_t m_nCurrentFetch = -1;
     std::optional<CFetchedRunPage> m_processed;

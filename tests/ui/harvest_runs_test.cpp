@@ -115,6 +115,19 @@ class HarvestRunsTest : public QObject {
                                    "/c.html ... 2 keywords harvested"));
     }
 
+    // A host's robots.txt keeps the run away from what it disallows.
+    void robotsTxtIsObeyed() {
+        EnterText(QString::fromStdString(m_site.Url("/a.html", "polite.localhost") + "\n" +
+                                         m_site.Url("/c.html", "polite.localhost")));
+        const CShownResults shown =
+            RunAndCollect([&] { m_window->Action(ECommand::FromWebPages)->trigger(); });
+        QVERIFY(shown.shown);
+        QCOMPARE(shown.text, QStringLiteral("apple trees\npage a\n"));
+        QVERIFY(shown.log.contains("/c.html ... skipped (robots.txt)"));
+        QCOMPARE(m_site.Hits("polite.localhost/c.html"), 0);
+        QCOMPARE(m_site.Hits("polite.localhost/robots.txt"), 1);
+    }
+
     // From Search Results (Google): the result pages are harvested, the engine's own are not.
     void searchRunHarvestsTheResultPages() {
         EnterText(QStringLiteral("Garden\n"));

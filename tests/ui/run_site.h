@@ -80,6 +80,10 @@ class CRunSite {
             response.set_content(ResultPage(request.get_param_value("q")), "text/html");
             return;
         }
+        if (host == "polite.localhost" && request.path == "/robots.txt") {
+            response.set_content("User-agent: *\nDisallow: /c.html\n", "text/plain");
+            return;
+        }
         if (request.path == "/search") {  // the page rank service
             response.set_content("Rank_1:0:3\n", "text/plain");
             return;
