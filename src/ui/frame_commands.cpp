@@ -117,17 +117,18 @@ void CMainFrame::CreateCommands() {
     c.Add({C::CheckAll, "&Check All", "Check All", {}, "lze-check-all", [this] {
                m_pResults->CheckAll();
            }});
-    for (const auto& [keywordsId, resultId, menuText, key, icon, run] :
-         {std::tuple{C::KeywordsCopy, C::ResultCopy, "&Copy", "Copy", "edit-copy",
-                     &CResultsDlg::OnCopy},
-          std::tuple{C::KeywordsSave, C::ResultSave, "&Save", "Save", "document-save",
-                     &CResultsDlg::OnSave},
-          std::tuple{C::KeywordsMetaTag, C::ResultMetaTag, "&Meta Tag", "Meta Tag", "lze-meta-tag",
-                     &CResultsDlg::OnMetaTag}}) {
+    // Each export is in the Keywords menu and in the Result menu (the panel's pop-up).
+    auto addExport = [this, &c](C keywordsId, C resultId, const char* menuText, const char* key,
+                                const char* icon, void (CResultsDlg::*run)()) {
         for (const C id : {keywordsId, resultId}) {
-            c.Add({id, menuText, key, {}, icon, [this, run = run] { (m_pResults->*run)(); }});
+            c.Add({id, menuText, key, {}, icon, [this, run] { (m_pResults->*run)(); }});
         }
-    }
+    };
+    addExport(C::KeywordsCopy, C::ResultCopy, "&Copy", "Copy", "edit-copy", &CResultsDlg::OnCopy);
+    addExport(C::KeywordsSave, C::ResultSave, "&Save", "Save", "document-save",
+              &CResultsDlg::OnSave);
+    addExport(C::KeywordsMetaTag, C::ResultMetaTag, "&Meta Tag", "Meta Tag", "lze-meta-tag",
+              &CResultsDlg::OnMetaTag);
 
     // Settings: autosave
     c.Add({C::StartAutosave,

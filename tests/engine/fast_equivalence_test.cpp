@@ -116,7 +116,8 @@ TEST(SortByFrequencyEquivalence, WideValueRangesAndCostlyClassesTakeTheirOwnPath
     std::vector<std::vector<std::int32_t>> cases;
     std::vector<std::int32_t> wide;
     for (int i = 0; i < 500; ++i) {
-        wide.push_back(RandomInt(rng, 0, 3) * 1000000000 - 1500000000 + RandomInt(rng, 0, 2));
+        wide.push_back(static_cast<std::int32_t>(std::int64_t{RandomInt(rng, 0, 3)} * 1000000000 -
+                                                 1500000000 + RandomInt(rng, 0, 2)));
     }
     cases.push_back(wide);
     std::vector<std::int32_t> pairs;
