@@ -118,17 +118,18 @@ void CMainFrame::CreateCommands() {
                m_pResults->CheckAll();
            }});
     // Each export is in the Keywords menu and in the Result menu (the panel's pop-up).
-    auto addExport = [this, &c](C keywordsId, C resultId, const char* menuText, const char* key,
-                                const char* icon, void (CResultsDlg::*run)()) {
+    auto addExport = [&c](C keywordsId, C resultId, const char* menuText, const char* key,
+                          const char* icon, const std::function<void()>& run) {
         for (const C id : {keywordsId, resultId}) {
-            c.Add({id, menuText, key, {}, icon, [this, run] { (m_pResults->*run)(); }});
+            c.Add({id, menuText, key, {}, icon, run});
         }
     };
-    addExport(C::KeywordsCopy, C::ResultCopy, "&Copy", "Copy", "edit-copy", &CResultsDlg::OnCopy);
+    addExport(C::KeywordsCopy, C::ResultCopy, "&Copy", "Copy", "edit-copy",
+              [this] { m_pResults->OnCopy(); });
     addExport(C::KeywordsSave, C::ResultSave, "&Save", "Save", "document-save",
-              &CResultsDlg::OnSave);
+              [this] { m_pResults->OnSave(); });
     addExport(C::KeywordsMetaTag, C::ResultMetaTag, "&Meta Tag", "Meta Tag", "lze-meta-tag",
-              &CResultsDlg::OnMetaTag);
+              [this] { m_pResults->OnMetaTag(); });
 
     // Settings: autosave
     c.Add({C::StartAutosave,
