@@ -4,25 +4,13 @@
 
 #include <string>
 
+#include "../zlib_compress.h"
 #include "fetch/body_decoder.h"
 
 namespace lze {
 namespace {
 
-// windowBits as zlib takes them: 15 + 16 gzip, 15 zlib, -15 raw deflate.
-std::string Compress(std::string_view text, int windowBits) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
+using test::Compress;
 
 const std::string kPage = "<title>decoded</title>" + std::string(200000, 'x');
 

@@ -8,9 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "test_server.h"
+#include "../zlib_compress.h"
 #include "fetch/body_collector.h"
 #include "fetch/load_url.h"
+#include "test_server.h"
 
 namespace lze {
 namespace {
@@ -132,24 +133,10 @@ void NulBytes(CTestConnection& connection) {
                                        std::string("<p>one\0two\0\0three", 17)));
 }
 
-std::string Gzip(std::string_view text) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 // A gzip body announced longer than it is, then the close. keep: how much of it is sent.
 void GzipLengthOverstated(CTestConnection& connection, double keep) {
     connection.ReadRequestHead();
-    const std::string body = Gzip("<title>whole page</title>");
+    const std::string body = test::Compress("<title>whole page</title>");
     const std::string sent = body.substr(0, static_cast<std::size_t>(body.size() * keep));
     connection.Send(kHead + "Content-Encoding: gzip\r\nContent-Length: " +
                     std::to_string(body.size() + 100) + "\r\n\r\n" + sent);
