@@ -53,6 +53,23 @@ std::vector<double> LinkScores(const std::vector<std::vector<std::size_t>>& outL
     return scores;
 }
 
+std::vector<std::size_t> KeywordsByPages(const CSiteReport& report, std::size_t n) {
+    std::vector<std::size_t> order(report.keywords.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        order[k] = k;
+    }
+    n = std::min(n, order.size());
+    // The keywords are in byte order already, so the index breaks ties.
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end(),
+                      [&](std::size_t a, std::size_t b) {
+                          const std::size_t pa = report.keywords[a].pages;
+                          const std::size_t pb = report.keywords[b].pages;
+                          return pa != pb ? pa > pb : a < b;
+                      });
+    order.resize(n);
+    return order;
+}
+
 void CSiteReportBuilder::OnPageFiled(const CFiledPage& filed) {
     const std::size_t index = m_pages.size();
     CPageEntry entry;

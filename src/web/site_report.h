@@ -24,6 +24,9 @@ struct CReportKeyword {
     // The parts of pages it came from (EKeywordSource bits), over every page that carries
     // it; 0 when the run did not collect sources.
     std::uint16_t sources = 0;
+    // Its body-text count summed over the pages that counted it; 0 when no page did (a
+    // phrase only of tags is listed, not counted).
+    std::int64_t frequency = 0;
 };
 
 struct CReportPage {
@@ -48,6 +51,10 @@ struct CSiteReport {
 // iteration until the scores move by less than 1e-9 in sum or 100 rounds, a node without
 // links spread over all nodes. Scores sum to 1; linear in nodes + edges per round.
 std::vector<double> LinkScores(const std::vector<std::vector<std::size_t>>& outLinks);
+
+// Indexes into report.keywords of the at most n keywords that most pages carry, most first;
+// a tie keeps the byte order of the phrases.
+std::vector<std::size_t> KeywordsByPages(const CSiteReport& report, std::size_t n);
 
 class CSiteReportBuilder {
   public:

@@ -84,5 +84,16 @@ TEST(SiteReportBuilder, CountsEachPageOnceAndFindsPagesByAskedAndFinalAddress) {
     EXPECT_NEAR(report.pages[0].linkScore, 0.5, 1e-9);
 }
 
+TEST(KeywordsByPages, MostPagesFirstTiesInByteOrderAtMostN) {
+    CSiteReport report;  // keywords in byte order, as a report holds them
+    for (const auto& [phrase, pages] : std::vector<std::pair<const char*, std::size_t>>{
+             {"alpha", 2}, {"beta", 5}, {"delta", 7}, {"gamma", 2}, {"omega", 1}}) {
+        report.keywords.push_back(CReportKeyword{phrase, pages});
+    }
+    EXPECT_EQ(KeywordsByPages(report, 4), (std::vector<std::size_t>{2, 1, 0, 3}));
+    EXPECT_EQ(KeywordsByPages(report, 20), (std::vector<std::size_t>{2, 1, 0, 3, 4}));
+    EXPECT_TRUE(KeywordsByPages(CSiteReport{}, 20).empty());
+}
+
 }  // namespace
 }  // namespace lze
