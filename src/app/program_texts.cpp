@@ -48,6 +48,26 @@ constexpr std::pair<std::string_view, std::string_view> kProgramTexts[] = {
     {"no limit", "без ограничения"},
     {"Obey the sites' robots.txt", "Соблюдать robots.txt сайтов"},
     {" skipped (robots.txt)\r\n", " пропущено (robots.txt)\r\n"},
+    // Site report
+    {"Site Report...", "Отчёт о сайте..."},
+    {"Site Report", "Отчёт о сайте"},
+    {"%1 pages, %2 keywords", "Страниц: %1, ключевых слов: %2"},
+    {"Pages", "Страницы"},
+    {"Chart", "Диаграмма"},
+    {"Export CSV...", "Экспорт в CSV..."},
+    {"CSV Files (*.csv)\n*.csv\nAll files (*.*)\n*.*\n",
+     "Файлы CSV (*.csv)\n*.csv\nВсе файлы (*.*)\n*.*\n"},
+    {"Can't Save the Report", "Не удалось сохранить отчёт"},
+    {"Phrase", "Фраза"},
+    {"Frequency", "Частота"},
+    {"Sources", "Источники"},
+    {"Address", "Адрес"},
+    {"Depth", "Глубина"},
+    {"Inbound Links", "Входящие ссылки"},
+    {"Outbound Links", "Исходящие ссылки"},
+    {"Link Score", "Вес по ссылкам"},
+    {"Status", "Состояние"},
+    {"Phrases on the most pages", "Фразы, встречающиеся на большинстве страниц"},
 };
 
 }  // namespace

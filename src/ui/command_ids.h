@@ -34,6 +34,7 @@ enum class ECommand : int {
     FromRambler = 32877,
     FromYandex = 32880,
     FromWebSites = 32812,
+    SiteReport = 32900,
     // Keywords
     CheckAll = 32788,
     KeywordsCopy = 32790,

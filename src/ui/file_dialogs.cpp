@@ -17,15 +17,23 @@ QString TextFileFilter(const CLumoraZadozidEzerivuveApp& app) {
 
 QString AskSaveFileName(QWidget* parent, const CLumoraZadozidEzerivuveApp& app,
                         const QString& title, const QString& suggested) {
+    return AskSaveFileName(
+        parent, title,
+        CSaveFileKind{TextFileFilter(app), QStringLiteral("txt"), QStringLiteral("keywords.txt")},
+        suggested);
+}
+
+QString AskSaveFileName(QWidget* parent, const QString& title, const CSaveFileKind& kind,
+                        const QString& suggested) {
     QFileDialog dialog(parent, title);
     dialog.setObjectName(QStringLiteral("saveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(TextFileFilter(app));
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setNameFilter(kind.filter);
+    dialog.setDefaultSuffix(kind.suffix);
     const QFileInfo info(suggested);
     if (suggested.isEmpty() || info.isDir()) {
         dialog.setDirectory(suggested.isEmpty() ? QDir::homePath() : suggested);
-        dialog.selectFile(QStringLiteral("keywords.txt"));
+        dialog.selectFile(kind.defaultName);
     } else {
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());

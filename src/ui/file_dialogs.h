@@ -18,6 +18,16 @@ QString TextFileFilter(const CLumoraZadozidEzerivuveApp& app);
 QString AskSaveFileName(QWidget* parent, const CLumoraZadozidEzerivuveApp& app,
                         const QString& title, const QString& suggested = {});
 
+// What a save-file dialog offers: its filter (as QtFileFilter gives it), the suffix added to a
+// name without one, and the name first shown.
+struct CSaveFileKind {
+    QString filter;
+    QString suffix;
+    QString defaultName;
+};
+QString AskSaveFileName(QWidget* parent, const QString& title, const CSaveFileKind& kind,
+                        const QString& suggested = {});
+
 // Replaces the clipboard's content with the text, and the X11 selection's where there is one.
 void PutTextOnClipboard(const QString& text);
 

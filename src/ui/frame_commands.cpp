@@ -113,6 +113,15 @@ void CMainFrame::CreateCommands() {
                                         QStringLiteral("Harvest from WebSites"));
            }});
 
+    c.Add({C::SiteReport,
+           "Site &Report...",
+           "Site Report...",
+           {},
+           "x-office-spreadsheet",
+           [this] { OnSiteReport(); },
+           {},
+           [this] { return m_pLastReport != nullptr; }});
+
     // Keywords and Result: the results panel's exports
     c.Add({C::CheckAll, "&Check All", "Check All", {}, "lze-check-all", [this] {
                m_pResults->CheckAll();
@@ -279,7 +288,8 @@ void CMainFrame::CreateMenus() {
                  Item(C::NextPane), Item(C::PreviousPane)}),
         Submenu("&Harvest", "Harvest",
                 {Item(C::FromWebPages), Separator(), Item(C::FromGoogle), Item(C::FromYahoo),
-                 Item(C::FromMsn), Item(C::FromRambler), Item(C::FromYandex)}),
+                 Item(C::FromMsn), Item(C::FromRambler), Item(C::FromYandex), Separator(),
+                 Item(C::SiteReport)}),
         Submenu("&Keywords", "Keywords",
                 {Item(C::CheckAll), Separator(), Item(C::KeywordsCopy), Item(C::KeywordsSave),
                  Item(C::KeywordsMetaTag)}),

@@ -10,6 +10,7 @@
 #include "ui/harvest_bar.h"
 #include "ui/harvesting_dialog.h"
 #include "ui/main_frame.h"
+#include "ui/site_report_dialog.h"
 #include "ui/view_harvested_keywords_dialog.h"
 #include "web/harvest_inputs.h"
 #include "web/run_setup.h"
@@ -81,10 +82,24 @@ void CMainFrame::RunHarvest(CHarvestingDialog& dialog) {
     if (!isVisible()) {
         return;
     }
+    m_pLastReport = std::make_shared<const CSiteReport>(dialog.TakeReport());
     StringList keywords;
     dialog.Run().GetHarvestedKeywords(keywords);
     CViewHarvestingResultsDialog results(m_app, keywords, this);
+    connect(&results, &CViewHarvestingResultsDialog::siteReportAsked, this,
+            [this, &results] { ShowSiteReport(results); });
     results.exec();
+}
+
+void CMainFrame::OnSiteReport() {
+    if (m_pLastReport) {
+        ShowSiteReport(*this);
+    }
+}
+
+void CMainFrame::ShowSiteReport(QWidget& parent) {
+    CSiteReportDialog report(m_app, m_pLastReport, &parent);
+    report.exec();
 }
 
 }  // namespace lze

@@ -71,6 +71,8 @@ CHarvestingDialog::CHarvestingDialog(CLumoraZadozidEzerivuveApp& app, CMainFrame
     connect(m_pStop, &QPushButton::clicked, this, &CHarvestingDialog::OnStop);
     connect(m_pPace, &QTimer::timeout, this, &CHarvestingDialog::OnPaceElapsed);
 
+    m_run.SetPageObserver([this](const CFiledPage& page) { m_report.OnPageFiled(page); });
+
     if (app.Settings().bObeyRobotsTxt) {
         m_pRobots = std::make_shared<CSharedRobots>();
         CFetchOptions robotsOptions;
@@ -162,9 +164,11 @@ void CHarvestingDialog::StartFetch(std::int64_t fetchNumber, const std::string& 
                     return fetched;
                 }
             }
-            // A followed link is never fetched from another site.
-            fetched.page = std::make_shared<CPageHarvest>(FetchAndHarvest(
-                HttpPageFetch(options), address, settings, &fetched.report, siteGuard));
+            // A followed link is never fetched from another site. The sources of its keywords
+            // go into the run's site report.
+            fetched.page = std::make_shared<CPageHarvest>(
+                FetchAndHarvest(HttpPageFetch(options), address, settings, &fetched.report,
+                                siteGuard, /*withSources=*/true));
             return fetched;
         },
         [this](const CFetchedRunPage& fetched) { OnFetched(fetched); });

@@ -14,6 +14,7 @@
 #include "pipeline/page_harvest.h"
 #include "web/harvest_run.h"
 #include "web/robots_cache.h"
+#include "web/site_report.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -43,6 +44,8 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
     static constexpr int kPaceMs = 1000;
 
     QPlainTextEdit& LogEdit() const { return *m_pLog; }
+    // The site report of the pages filed so far; call once, when the run has ended.
+    CSiteReport TakeReport() { return m_report.Build(); }
     QProgressBar& Progress() const { return *m_pProgress; }
 
   public slots:
@@ -79,6 +82,7 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
     CLumoraZadozidEzerivuveApp& m_app;
     CMainFrame& m_frame;
     CHarvestRun m_run;
+    CSiteReportBuilder m_report;
     QLabel* m_pLabel;
     QProgressBar* m_pProgress;
     QPlainTextEdit* m_pLog;

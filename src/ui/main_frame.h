@@ -11,6 +11,7 @@
 #include "app/settings_fields.h"
 #include "search/search_engines.h"
 #include "ui/command_ids.h"
+#include "web/site_report.h"
 
 class QDockWidget;
 class QLabel;
@@ -46,6 +47,9 @@ class CMainFrame : public QMainWindow {
     QAction* Action(ECommand id) const;
     // The harvest run open now, or null.
     CHarvestingDialog* RunningHarvest() const { return m_pRunDialog; }
+    // The site report of the last harvest run, or null before the first.
+    std::shared_ptr<const CSiteReport> LastReport() const { return m_pLastReport; }
+    void OnSiteReport();
 
     // Harvest bar: store the depth, remember the address; depth 0 browses to it, a depth
     // above 0 harvests the site that deep.
@@ -97,6 +101,7 @@ class CMainFrame : public QMainWindow {
 
     // Harvest runs
     void RunHarvest(CHarvestingDialog& dialog);
+    void ShowSiteReport(QWidget& parent);
     void StoreDepth();
 
     CLumoraZadozidEzerivuveApp& m_app;
@@ -110,6 +115,7 @@ class CMainFrame : public QMainWindow {
     CAutosaveWriter* m_pAutosave = nullptr;
     QMenu* m_pResultMenu = nullptr;
     CHarvestingDialog* m_pRunDialog = nullptr;
+    std::shared_ptr<const CSiteReport> m_pLastReport;
     std::unique_ptr<QPrinter> m_pPrinter;
 
     // PageRank queries run off the window thread; only the newest one's answer is shown.

@@ -40,20 +40,25 @@ CViewHarvestingResultsDialog::CViewHarvestingResultsDialog(const CLumoraZadozidE
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* copy = buttons->addButton(app.Translate("Copy"), QDialogButtonBox::ActionRole);
     QPushButton* save = buttons->addButton(app.Translate("Save"), QDialogButtonBox::ActionRole);
+    QPushButton* report =
+        buttons->addButton(app.Translate("Site Report..."), QDialogButtonBox::ActionRole);
     QPushButton* close = buttons->addButton(app.Translate("Close"), QDialogButtonBox::RejectRole);
+    report->setObjectName(QStringLiteral("siteReportButton"));
+    report->setIcon(CommandIcon("x-office-spreadsheet"));
     copy->setObjectName(QStringLiteral("copyButton"));
     save->setObjectName(QStringLiteral("saveButton"));
     close->setObjectName(QStringLiteral("closeButton"));
     copy->setIcon(CommandIcon("edit-copy"));
     save->setIcon(CommandIcon("document-save"));
     close->setIcon(CommandIcon("window-close"));
-    for (QPushButton* button : {copy, save, close}) {
+    for (QPushButton* button : {copy, save, report, close}) {
         button->setToolTip(button->text());
         button->setAccessibleName(button->text());
         button->setAutoDefault(false);
     }
     connect(copy, &QPushButton::clicked, this, &CViewHarvestingResultsDialog::OnCopy);
     connect(save, &QPushButton::clicked, this, &CViewHarvestingResultsDialog::OnSave);
+    connect(report, &QPushButton::clicked, this, &CViewHarvestingResultsDialog::siteReportAsked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

@@ -28,6 +28,10 @@ class CViewHarvestingResultsDialog : public QDialog {
     void OnCopy();
     void OnSave();
 
+  signals:
+    // The "Site Report" button: the run's report, over this dialog.
+    void siteReportAsked();
+
   private:
     const CLumoraZadozidEzerivuveApp& m_app;
     QLabel* m_pCountLine;

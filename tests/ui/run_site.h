@@ -1,7 +1,7 @@
 // A small web site for the window's harvest runs, served on 127.0.0.1 under names that end in
 // ".localhost" (they resolve there without DNS): English and windows-1251 Russian pages, a
-// link cycle, a link to another host, a missing page, a page that answers late, and a Google
-// result page for two phrases.
+// link cycle, a link to another host, a missing page, a page that answers late, two pages that
+// share a heading, and a Google result page for two phrases.
 #pragma once
 
 #include <httplib.h>
@@ -104,6 +104,9 @@ class CRunSite {
             {"/c.html", Page("Page C", "Deep Roots", {})},
             {"/o.html", Page("Other Host", "Elsewhere", {})},
             {"/ru.html", Utf8ToWindows1251(Page("Русский лес", "Ёлка и берёза", {"a.html"}))},
+            // Two pages that share their heading and link to each other, for the site report.
+            {"/report-1.html", Page("Report One", "Shared Heading", {"report-2.html", "a.html"})},
+            {"/report-2.html", Page("Report Two", "Shared Heading", {"report-1.html"})},
         };
         const auto page = pages.find(request.path);
         if (page == pages.end()) {

@@ -1,0 +1,194 @@
+#include "ui/site_report_models.h"
+
+#include "engine/charset.h"
+#include "web/keyword_sources.h"
+
+namespace lze {
+
+namespace {
+
+// Above every HTTP status.
+constexpr long kNoAnswerSortKey = 1000;
+
+QString FromEngineText(const std::string& text) {
+    return QString::fromStdString(Windows1251ToUtf8(text));
+}
+
+QString SourcesText(std::uint16_t sources) {
+    QStringList names;
+    for (std::string_view name : KeywordSourceNames(sources)) {
+        names.append(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    return names.join(QLatin1Char(' '));
+}
+
+QString StatusText(const CReportPage& page) {
+    QString text = page.status > 0 ? QString::number(page.status) : QString();
+    if (!page.failure.empty()) {
+        if (!text.isEmpty()) {
+            text += QLatin1Char(' ');
+        }
+        text += FromEngineText(page.failure);
+    }
+    return text;
+}
+
+std::vector<QString> Headers(const TextFn& translate,
+                             std::initializer_list<const char*> englishTexts) {
+    std::vector<QString> headers;
+    for (const char* text : englishTexts) {
+        headers.push_back(translate(text));
+    }
+    return headers;
+}
+
+QVariant Header(const std::vector<QString>& headers, int section, Qt::Orientation orientation,
+                int role) {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        static_cast<std::size_t>(section) >= headers.size()) {
+        return {};
+    }
+    return headers[static_cast<std::size_t>(section)];
+}
+
+QVariant Alignment(bool number) {
+    return QVariant::fromValue(Qt::Alignment(number ? Qt::AlignRight | Qt::AlignVCenter
+                                                    : Qt::AlignLeft | Qt::AlignVCenter));
+}
+
+}  // namespace
+
+CReportKeywordsModel::CReportKeywordsModel(std::shared_ptr<const CSiteReport> report,
+                                           const TextFn& translate, QObject* parent)
+    : QAbstractTableModel(parent),
+      m_report(std::move(report)),
+      m_headers(Headers(translate, {"Phrase", "Pages", "Frequency", "Sources"})) {
+    m_phrases.reserve(m_report->keywords.size());
+    m_sources.reserve(m_report->keywords.size());
+    for (const CReportKeyword& keyword : m_report->keywords) {
+        m_phrases.push_back(FromEngineText(keyword.phrase));
+        m_sources.push_back(SourcesText(keyword.sources));
+    }
+}
+
+int CReportKeywordsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_phrases.size());
+}
+
+int CReportKeywordsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant CReportKeywordsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const auto row = static_cast<std::size_t>(index.row());
+    const CReportKeyword& keyword = m_report->keywords[row];
+    switch (role) {
+        case Qt::DisplayRole:
+            switch (index.column()) {
+                case Phrase:
+                    return m_phrases[row];
+                case Pages:
+                    return QString::number(keyword.pages);
+                case Frequency:
+                    // Tag-only phrases have no count: the cell stays empty rather than "0".
+                    return keyword.frequency > 0 ? QString::number(keyword.frequency) : QString();
+                case Sources:
+                    return m_sources[row];
+            }
+            break;
+        case kSortRole:
+            switch (index.column()) {
+                case Phrase:
+                    // The report holds its keywords in byte order.
+                    return QVariant::fromValue(static_cast<qulonglong>(row));
+                case Pages:
+                    return QVariant::fromValue(static_cast<qulonglong>(keyword.pages));
+                case Frequency:
+                    return QVariant::fromValue(static_cast<qlonglong>(keyword.frequency));
+                case Sources:
+                    return m_sources[row];
+            }
+            break;
+        case Qt::TextAlignmentRole:
+            return Alignment(index.column() == Pages || index.column() == Frequency);
+        default:
+            break;
+    }
+    return {};
+}
+
+QVariant CReportKeywordsModel::headerData(int section, Qt::Orientation orientation,
+                                          int role) const {
+    return Header(m_headers, section, orientation, role);
+}
+
+CReportPagesModel::CReportPagesModel(std::shared_ptr<const CSiteReport> report,
+                                     const TextFn& translate, QObject* parent)
+    : QAbstractTableModel(parent),
+      m_report(std::move(report)),
+      m_headers(Headers(translate, {"Address", "Depth", "Keywords", "Inbound Links",
+                                    "Outbound Links", "Link Score", "Status"})) {
+    m_addresses.reserve(m_report->pages.size());
+    m_statuses.reserve(m_report->pages.size());
+    for (const CReportPage& page : m_report->pages) {
+        m_addresses.push_back(FromEngineText(page.address));
+        m_statuses.push_back(StatusText(page));
+    }
+}
+
+int CReportPagesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_addresses.size());
+}
+
+int CReportPagesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant CReportPagesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const auto row = static_cast<std::size_t>(index.row());
+    const CReportPage& page = m_report->pages[row];
+    const bool forSort = role == kSortRole;
+    if (role != Qt::DisplayRole && !forSort) {
+        if (role == Qt::TextAlignmentRole) {
+            return Alignment(index.column() != Address && index.column() != Status);
+        }
+        return {};
+    }
+    auto count = [forSort](auto value) -> QVariant {
+        return forSort ? QVariant::fromValue(static_cast<qlonglong>(value))
+                       : QVariant(QString::number(value));
+    };
+    switch (index.column()) {
+        case Address:
+            return m_addresses[row];
+        case Depth:
+            return count(page.depth);
+        case Keywords:
+            return count(page.keywords);
+        case Inbound:
+            return count(page.inbound);
+        case Outbound:
+            return count(page.outbound);
+        case LinkScore:
+            return forSort ? QVariant(page.linkScore)
+                           : QVariant(QString::number(page.linkScore, 'g', 4));
+        case Status:
+            // By status; pages that had no answer after every answered one.
+            return forSort ? QVariant::fromValue(static_cast<qlonglong>(
+                                 page.status > 0 ? page.status : kNoAnswerSortKey))
+                           : QVariant(m_statuses[row]);
+    }
+    return {};
+}
+
+QVariant CReportPagesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    return Header(m_headers, section, orientation, role);
+}
+
+}  // namespace lze

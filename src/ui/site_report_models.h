@@ -1,0 +1,62 @@
+// The site report as two tables for the window: one row per keyword, one per visited page.
+// Texts are converted to UTF-8 once, when the model is made, so sorting and filtering a large
+// report never converts again.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "web/site_report.h"
+
+namespace lze {
+
+// The role a sort proxy reads: numbers for figures, the byte order for phrases.
+inline constexpr int kSortRole = Qt::UserRole;
+
+// The window text of an English text.
+using TextFn = std::function<QString(const char*)>;
+
+class CReportKeywordsModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    enum EColumn { Phrase, Pages, Frequency, Sources, ColumnCount };
+
+    CReportKeywordsModel(std::shared_ptr<const CSiteReport> report, const TextFn& translate,
+                         QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  private:
+    std::shared_ptr<const CSiteReport> m_report;
+    std::vector<QString> m_phrases;
+    std::vector<QString> m_sources;
+    std::vector<QString> m_headers;
+};
+
+class CReportPagesModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    enum EColumn { Address, Depth, Keywords, Inbound, Outbound, LinkScore, Status, ColumnCount };
+
+    CReportPagesModel(std::shared_ptr<const CSiteReport> report, const TextFn& translate,
+                      QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  private:
+    std::shared_ptr<const CSiteReport> m_report;
+    std::vector<QString> m_addresses;
+    std::vector<QString> m_statuses;
+    std::vector<QString> m_headers;
+};
+
+}  // namespace lze
