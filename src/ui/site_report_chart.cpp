@@ -42,8 +42,6 @@ QChartView* MakeTopPhrasesChart(const CSiteReport& report, const TextFn& transla
     }
     auto* series = new QHorizontalBarSeries;
     series->append(bars);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
 
     auto* chart = new QChart;
     chart->setTitle(translate("Phrases on the most pages"));
@@ -53,6 +51,8 @@ QChartView* MakeTopPhrasesChart(const CSiteReport& report, const TextFn& transla
 
     auto* phraseAxis = new QBarCategoryAxis;
     phraseAxis->append(phrases);
+    // The phrases are what the chart is for: never cut to "...".
+    phraseAxis->setTruncateLabels(false);
     chart->addAxis(phraseAxis, Qt::AlignLeft);
     series->attachAxis(phraseAxis);
     auto* pagesAxis = new QValueAxis;

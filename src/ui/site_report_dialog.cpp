@@ -26,6 +26,25 @@ namespace lze {
 
 namespace {
 
+// Sorts by the models' sort role; rows that tie keep the report's order (the byte order of
+// phrases, the harvest order of pages) whichever way the column sorts.
+class CReportSortProxy : public QSortFilterProxyModel {
+  public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        const QVariant a = left.data(kSortRole);
+        const QVariant b = right.data(kSortRole);
+        const auto order = QVariant::compare(a, b);
+        if (order != QPartialOrdering::Equivalent) {
+            return order == QPartialOrdering::Less;
+        }
+        return sortOrder() == Qt::AscendingOrder ? left.row() < right.row()
+                                                 : left.row() > right.row();
+    }
+};
+
 // Typing in the filter redraws the tables once it pauses: a report may have 100,000 rows.
 constexpr int kFilterDelayMs = 150;
 
@@ -39,8 +58,8 @@ CSiteReportDialog::CSiteReportDialog(const CLumoraZadozidEzerivuveApp& app,
       m_pSummary(new QLabel(this)),
       m_pFilter(new QLineEdit(this)),
       m_pTabs(new QTabWidget(this)),
-      m_pKeywordsProxy(new QSortFilterProxyModel(this)),
-      m_pPagesProxy(new QSortFilterProxyModel(this)),
+      m_pKeywordsProxy(new CReportSortProxy(this)),
+      m_pPagesProxy(new CReportSortProxy(this)),
       m_pKeywords(nullptr),
       m_pPages(nullptr),
       m_pFilterDelay(new QTimer(this)) {
@@ -73,7 +92,7 @@ CSiteReportDialog::CSiteReportDialog(const CLumoraZadozidEzerivuveApp& app,
     m_pKeywords->sortByColumn(CReportKeywordsModel::Pages, Qt::DescendingOrder);
     m_pPages->sortByColumn(CReportPagesModel::LinkScore, Qt::DescendingOrder);
     m_pKeywords->horizontalHeader()->resizeSection(CReportKeywordsModel::Phrase, 320);
-    m_pPages->horizontalHeader()->resizeSection(CReportPagesModel::Address, 380);
+    m_pPages->horizontalHeader()->resizeSection(CReportPagesModel::Address, 300);
 
     QChartView* chart = MakeTopPhrasesChart(*m_report, translate, this);
     chart->setObjectName(QStringLiteral("reportChart"));
@@ -121,7 +140,13 @@ QTableView* CSiteReportDialog::MakeTable(QSortFilterProxyModel* proxy, const cha
     // Rows of one height need not be measured one by one: a large report opens at once.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    table->horizontalHeader()->setStretchLastSection(true);
+    // Figures need no more room than their headings; the first column takes what is left.
+    QHeaderView& header = *table->horizontalHeader();
+    for (int column = 1; column < proxy->columnCount(); ++column) {
+        const QString heading = proxy->headerData(column, Qt::Horizontal).toString();
+        header.resizeSection(column, header.fontMetrics().horizontalAdvance(heading) + 28);
+    }
+    header.setStretchLastSection(true);
     return table;
 }
 

@@ -107,7 +107,9 @@ class SiteReportTest : public QObject {
 
         QVERIFY(seen->shown);
         QCOMPARE(seen->summary, QStringLiteral("4 pages, 5 keywords"));
-        QCOMPARE(seen->keywordsByPages.value(0), QStringLiteral("shared heading"));
+        // Most pages first; ties in byte order.
+        QCOMPARE(seen->keywordsByPages, QStringList({"shared heading", "apple trees", "page a",
+                                                     "report one", "report two"}));
         QCOMPARE(seen->keywordsByPhrase, QStringList({"apple trees", "page a", "report one",
                                                       "report two", "shared heading"}));
         // Address, depth, keywords, inbound (report-1), outbound (none visited), score, status.
