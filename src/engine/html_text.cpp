@@ -1,6 +1,8 @@
-// Markers, prefix tests and the cleaning passes: linear scans with a few fixed markers.
+// Markers, prefix tests, the cleaning passes and the text of small HTML fragments: linear scans
+// with a few fixed markers.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -348,6 +350,95 @@ void CFileParser::RemoveOptionBlocks(std::string& text) {
 void CFileParser::RemoveStyleBlocks(std::string& text) {
     static constexpr std::string_view closers[] = {"</style>"};
     RemoveSections(text, "<style", closers);
+}
+
+std::size_t CFileParser::DecodeNumericReference(std::string_view text, std::size_t pos,
+                                                unsigned char& out) {
+    if (pos == npos || text.compare(pos, 2, "&#") != 0) {
+        return npos;
+    }
+    std::size_t i = pos + 2;
+    // Read as atoi reads a number: white space, a sign, digits (saturating like strtol).
+    while (i < text.size() && (IsWhite(text[i]) || text[i] == '\v' || text[i] == '\f')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    unsigned long long magnitude = 0;
+    bool saturated = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        if (!saturated) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
+            if (magnitude > static_cast<unsigned long long>(LONG_MAX)) {
+                saturated = true;
+            }
+        }
+        ++i;
+    }
+    long value;
+    if (saturated) {
+        value = negative ? LONG_MIN : LONG_MAX;
+    } else {
+        value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
+    }
+    const auto byte = static_cast<unsigned char>(static_cast<unsigned long>(value) & 0xFF);
+    if (byte == 0 || i >= text.size() || text[i] != ';') {
+        return npos;
+    }
+    out = byte;
+    return i + 1;
+}
+
+std::string CFileParser::HtmlFragmentToText(std::string_view fragment) {
+    std::string out;
+    out.reserve(fragment.size());
+    std::size_t i = 0;
+    while (i < fragment.size()) {
+        const char c = fragment[i];
+        if (c == '\t' || c == '\n' || c == '\r') {
+            ++i;
+        } else if (c == '&') {
+            unsigned char byte = 0;
+            std::size_t next = DecodeNumericReference(fragment, i, byte);
+            if (next != npos) {
+                out.push_back(static_cast<char>(byte));
+                i = next;
+            } else {
+                out.push_back(c);
+                ++i;
+            }
+        } else if (c == '<') {
+            std::size_t close = fragment.find('>', i + 1);
+            i = close == std::string_view::npos ? fragment.size() : close + 1;
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string CFileParser::NormalizeFragment(std::string_view fragment) {
+    std::string text = LowerCase(fragment);
+    ReplaceAll(text, "&nbsp;", " ");
+    ReplaceAll(text, "&amp;", "&");
+    for (char& c : text) {
+        if (c == '\r' || c == '\n' || c == '\t') {
+            c = ' ';
+        } else if (c == ';') {
+            c = ',';
+        }
+    }
+    ReplaceAll(text, "  ", " ");
+    text = HtmlFragmentToText(text);
+    TrimSpaces(text);
+    if (text.size() > 50) {
+        text.clear();
+    }
+    return text;
 }
 
 std::string CFileParser::FormatCount(std::int64_t n) {
