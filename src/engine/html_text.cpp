@@ -9,8 +9,8 @@
 #endif
 
 #include "engine/body_cleaning.h"
-#include "engine/file_parser.h"
 #include "engine/find_marker.h"
+#include "engine/html_text.h"
 
 namespace lze {
 
@@ -85,15 +85,14 @@ void RemoveSections(std::string& text, std::string_view opener,
 
 }  // namespace
 
-std::size_t CFileParser::MatchPrefix(std::string_view text, std::size_t pos,
-                                     std::string_view marker) {
+std::size_t MatchPrefix(std::string_view text, std::size_t pos, std::string_view marker) {
     if (pos == npos || pos >= text.size()) {
         return npos;
     }
     return StartsAt(text, pos, marker) ? pos + marker.size() : npos;
 }
 
-std::size_t CFileParser::SkipComment(std::string_view text, std::size_t pos) {
+std::size_t SkipComment(std::string_view text, std::size_t pos) {
     if (pos == npos || !StartsAt(text, pos, "<!--")) {
         return npos;
     }
@@ -101,7 +100,7 @@ std::size_t CFileParser::SkipComment(std::string_view text, std::size_t pos) {
     return end == std::string_view::npos ? text.size() : end + 3;
 }
 
-std::size_t CFileParser::SkipSpaceAndComments(std::string_view text, std::size_t pos) {
+std::size_t SkipSpaceAndComments(std::string_view text, std::size_t pos) {
     if (pos == npos || pos >= text.size() ||
         (!IsWhite(text[pos]) && !StartsAt(text, pos, "<!--"))) {
         return npos;
@@ -118,8 +117,8 @@ std::size_t CFileParser::SkipSpaceAndComments(std::string_view text, std::size_t
     return pos;
 }
 
-std::size_t CFileParser::CutBefore(std::string_view text, std::size_t pos, std::string_view marker,
-                                   std::string& out) {
+std::size_t CutBefore(std::string_view text, std::size_t pos, std::string_view marker,
+                      std::string& out) {
     if (pos == npos || pos > text.size()) {
         return npos;
     }
@@ -131,14 +130,14 @@ std::size_t CFileParser::CutBefore(std::string_view text, std::size_t pos, std::
     return found + marker.size();
 }
 
-std::size_t CFileParser::Find(std::string_view text, std::size_t pos, std::string_view marker) {
+std::size_t Find(std::string_view text, std::size_t pos, std::string_view marker) {
     if (pos == npos || pos > text.size()) {
         return npos;
     }
     return text.find(marker, pos);
 }
 
-void CFileParser::TrimSpaces(std::string& text) {
+void TrimSpaces(std::string& text) {
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) {
         text.clear();
@@ -148,7 +147,7 @@ void CFileParser::TrimSpaces(std::string& text) {
     text.assign(text, first, last - first + 1);
 }
 
-void CFileParser::CollapseSpaces(std::string& text) {
+void CollapseSpaces(std::string& text) {
     char* const data = text.data();
     std::size_t write = 0;
     bool lastSpace = false;
@@ -256,7 +255,7 @@ void RemoveEntitiesAndPunctuation(std::string& text) {
     text.resize(write);
 }
 
-void CFileParser::PunctuationToSpaces(std::string& text) {
+void PunctuationToSpaces(std::string& text) {
     const std::array<bool, 256>& table = PunctuationTable();
     for (char& c : text) {
         if (table[static_cast<unsigned char>(c)]) {
@@ -265,7 +264,7 @@ void CFileParser::PunctuationToSpaces(std::string& text) {
     }
 }
 
-void CFileParser::RemoveEntities(std::string& text) {
+void RemoveEntities(std::string& text) {
     char* const data = text.data();
     const std::size_t size = text.size();
     std::size_t write = 0;
@@ -287,7 +286,7 @@ void CFileParser::RemoveEntities(std::string& text) {
     text.resize(write);
 }
 
-void CFileParser::RemoveTags(std::string& text) {
+void RemoveTags(std::string& text) {
     char* const data = text.data();
     std::size_t size = text.size();
     // The four entities to spaces. No two occurrences can overlap (each runs from an '&' to
@@ -332,28 +331,27 @@ void CFileParser::RemoveTags(std::string& text) {
     text.resize(write);
 }
 
-void CFileParser::RemoveCommentBlocks(std::string& text) {
+void RemoveCommentBlocks(std::string& text) {
     static constexpr std::string_view closers[] = {"-->"};
     RemoveSections(text, "<!--", closers);
 }
 
-void CFileParser::RemoveScriptBlocks(std::string& text) {
+void RemoveScriptBlocks(std::string& text) {
     static constexpr std::string_view closers[] = {"/script>", "/noscript>"};
     RemoveSections(text, "<script", closers);
 }
 
-void CFileParser::RemoveOptionBlocks(std::string& text) {
+void RemoveOptionBlocks(std::string& text) {
     static constexpr std::string_view closers[] = {"</option>"};
     RemoveSections(text, "<option", closers);
 }
 
-void CFileParser::RemoveStyleBlocks(std::string& text) {
+void RemoveStyleBlocks(std::string& text) {
     static constexpr std::string_view closers[] = {"</style>"};
     RemoveSections(text, "<style", closers);
 }
 
-std::size_t CFileParser::DecodeNumericReference(std::string_view text, std::size_t pos,
-                                                unsigned char& out) {
+std::size_t DecodeNumericReference(std::string_view text, std::size_t pos, unsigned char& out) {
     if (pos == npos || text.compare(pos, 2, "&#") != 0) {
         return npos;
     }
@@ -392,7 +390,7 @@ std::size_t CFileParser::DecodeNumericReference(std::string_view text, std::size
     return i + 1;
 }
 
-std::string CFileParser::HtmlFragmentToText(std::string_view fragment) {
+std::string HtmlFragmentToText(std::string_view fragment) {
     std::string out;
     out.reserve(fragment.size());
     std::size_t i = 0;
@@ -421,7 +419,7 @@ std::string CFileParser::HtmlFragmentToText(std::string_view fragment) {
     return out;
 }
 
-std::string CFileParser::NormalizeFragment(std::string_view fragment) {
+std::string NormalizeFragment(std::string_view fragment) {
     std::string text = LowerCase(fragment);
     ReplaceAll(text, "&nbsp;", " ");
     ReplaceAll(text, "&amp;", "&");
@@ -441,7 +439,7 @@ std::string CFileParser::NormalizeFragment(std::string_view fragment) {
     return text;
 }
 
-std::string CFileParser::FormatCount(std::int64_t n) {
+std::string FormatCount(std::int64_t n) {
     return std::to_string(n);
 }
 

@@ -1,8 +1,8 @@
 // Tags and their attributes.
 #include <array>
 
-#include "engine/file_parser.h"
 #include "engine/tag_scanner.h"
+#include "engine/tags.h"
 
 namespace lze {
 
@@ -47,7 +47,7 @@ std::size_t NameEnd(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-std::size_t CFileParser::ReadName(std::string_view text, std::size_t pos, std::string& name) {
+std::size_t ReadName(std::string_view text, std::size_t pos, std::string& name) {
     const std::size_t end = NameEnd(text, pos);
     if (end != npos) {
         name.append(text.substr(pos, end - pos));
@@ -146,7 +146,7 @@ std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName, StringL
         return npos;
     }
     pos = SkipOptional(pos + 1);
-    pos = CFileParser::ReadName(text, pos, tagName);
+    pos = ReadName(text, pos, tagName);
     if (pos == npos) {
         return npos;
     }
@@ -197,18 +197,18 @@ std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName, StringL
     return pos + 1;
 }
 
-std::size_t CFileParser::ReadAttribute(std::string_view text, std::size_t pos, StringList* names,
-                                       StringList* values) {
+std::size_t ReadAttribute(std::string_view text, std::size_t pos, StringList* names,
+                          StringList* values) {
     return CTagScanner(text).ReadAttribute(pos, names, values);
 }
 
-std::size_t CFileParser::ParseTag(std::string_view text, std::size_t pos, std::string& tagName,
-                                  StringList& names, StringList& values) {
+std::size_t ParseTag(std::string_view text, std::size_t pos, std::string& tagName,
+                     StringList& names, StringList& values) {
     return CTagScanner(text).ParseTag(pos, tagName, names, values);
 }
 
-std::string CFileParser::LookupAttribute(const StringList& names, const StringList& values,
-                                         std::string_view key, std::string_view defaultValue) {
+std::string LookupAttribute(const StringList& names, const StringList& values, std::string_view key,
+                            std::string_view defaultValue) {
     for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
         if (names[i] == key) {
             return values[i];
