@@ -1,5 +1,5 @@
 // The link join: a page address and an HREF.
-#include "engine/file_parser.h"
+#include "engine/link_join.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -7,8 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::CFuzzInput input(data, size);
     const std::string pageUrl = input.Line();
     const std::string href = input.Rest();
-    const std::string host = CFileParser::GetHostName(pageUrl);
-    const std::string link = CFileParser::ResolveLink(host, pageUrl, href);
+    const std::string host = GetHostName(pageUrl);
+    const std::string link = ResolveLink(host, pageUrl, href);
     // Whatever the join gives is empty or an http(s) address.
     const std::string head = link.substr(0, 8);
     std::string lower;

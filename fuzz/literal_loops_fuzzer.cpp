@@ -1,7 +1,8 @@
 // The fast engine against its loops written out literally (tests/engine/literal_loops.h): the
 // stop word passes, entries of several words included, and the whole body stage with the
 // duplicate removal of the page harvest. Any difference is a crash.
-#include "engine/file_parser.h"
+#include "engine/body_keywords.h"
+#include "engine/stop_words.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/engine/literal_loops.h"
 
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string page = input.Rest();
 
     std::string fast = page;
-    CFileParser::RemoveStopWords(fast, s.m_stopWords);
+    RemoveStopWords(fast, s.m_stopWords);
     std::string literal = page;
     literal::RemoveStopWords(literal, s.m_stopWords);
     if (fast != literal) {
@@ -47,13 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     StringList expected = literal::BodyKeywords(page, tagPhrases, s);
     StringList body = tagPhrases;
-    CFileParser::ExtractBodyKeywords(page, body, s);
+    ExtractBodyKeywords(page, body, s);
     if (body != expected) {
         __builtin_trap();
     }
     literal::RemoveDuplicates(expected);
     StringList unique = tagPhrases;
-    CFileParser::ExtractBodyKeywordsUnique(LowerCase(page), unique, s);
+    ExtractBodyKeywordsUnique(LowerCase(page), unique, s);
     if (unique != expected) {
         __builtin_trap();
     }

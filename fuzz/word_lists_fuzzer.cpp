@@ -1,7 +1,7 @@
 // The word-list readers: file bytes to the stop word and filter lists, and back to a file.
 #include "app/file_text.h"
 #include "app/word_lists.h"
-#include "engine/file_parser.h"
+#include "engine/splitting.h"
 #include "engine/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = FileTextToWindows1251(
         CutAtNul(std::string_view(reinterpret_cast<const char*>(data), size)));
     StringList stopWords;
-    CFileParser::SplitList(text, stopWords);
+    SplitList(text, stopWords);
     StringList filters;
-    CFileParser::SplitLines(filters, text, "\n");
+    SplitLines(filters, text, "\n");
     // A saved stop word list reads back as itself, unless an entry holds a line end (a list
     // split at commas keeps them inside its entries, and the file then splits there), the
     // byte 0x98, which Windows-1251 leaves undefined (it is saved as U+FFFD), or two spaces
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string saved = Windows1251ToFileText(CWordLists::JoinEntries(stopWords));
     StringList reread;
-    CFileParser::SplitList(FileTextToWindows1251(saved), reread);
+    SplitList(FileTextToWindows1251(saved), reread);
     if (reread != stopWords) {
         __builtin_trap();
     }

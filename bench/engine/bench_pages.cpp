@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/charset.h"
-#include "engine/file_parser.h"
+#include "engine/splitting.h"
 
 namespace lze::bench {
 
@@ -61,8 +61,7 @@ const CHarvestSettings& HarvestSettings() {
     static const CHarvestSettings settings = [] {
         CHarvestSettings s;
         s.bShouldExtractKeywordsFromHTML = true;
-        CFileParser::SplitList(Utf8ToWindows1251(ReadFile(LZE_DATA_DIR "/stopwords.txt")),
-                               s.m_stopWords);
+        SplitList(Utf8ToWindows1251(ReadFile(LZE_DATA_DIR "/stopwords.txt")), s.m_stopWords);
         return s;
     }();
     return settings;

@@ -4,7 +4,11 @@
 #include <random>
 
 #include "bench_pages.h"
-#include "engine/file_parser.h"
+#include "engine/body_keywords.h"
+#include "engine/html_text.h"
+#include "engine/keyword_counter.h"
+#include "engine/page_parser.h"
+#include "engine/stop_words.h"
 
 namespace lze::bench {
 namespace {
@@ -35,10 +39,10 @@ void SectionRemovers(benchmark::State& state, const std::string& page) {
     const std::string lowered = LowerCase(page);
     for (auto _ : state) {
         std::string text = lowered;
-        CFileParser::RemoveCommentBlocks(text);
-        CFileParser::RemoveScriptBlocks(text);
-        CFileParser::RemoveOptionBlocks(text);
-        CFileParser::RemoveStyleBlocks(text);
+        RemoveCommentBlocks(text);
+        RemoveScriptBlocks(text);
+        RemoveOptionBlocks(text);
+        RemoveStyleBlocks(text);
         benchmark::DoNotOptimize(text);
     }
 }
@@ -47,22 +51,22 @@ void TagsAndEntities(benchmark::State& state, const std::string& page) {
     const std::string lowered = LowerCase(page);
     for (auto _ : state) {
         std::string text = lowered;
-        CFileParser::RemoveTags(text);
-        CFileParser::RemoveEntities(text);
-        CFileParser::PunctuationToSpaces(text);
+        RemoveTags(text);
+        RemoveEntities(text);
+        PunctuationToSpaces(text);
         benchmark::DoNotOptimize(text);
     }
 }
 
 void StopWords(benchmark::State& state, const std::string& page) {
     std::string plain = LowerCase(page);
-    CFileParser::RemoveTags(plain);
-    CFileParser::RemoveEntities(plain);
-    CFileParser::PunctuationToSpaces(plain);
+    RemoveTags(plain);
+    RemoveEntities(plain);
+    PunctuationToSpaces(plain);
     for (auto _ : state) {
         std::string text = plain;
-        CFileParser::RemoveStopWords(text, HarvestSettings().m_stopWords);
-        CFileParser::CollapseSpaces(text);
+        RemoveStopWords(text, HarvestSettings().m_stopWords);
+        CollapseSpaces(text);
         benchmark::DoNotOptimize(text);
     }
 }
@@ -71,7 +75,7 @@ void BodyKeywords(benchmark::State& state, const std::string& page) {
     const std::string lowered = LowerCase(page);
     for (auto _ : state) {
         StringList keywords;
-        CFileParser::ExtractBodyKeywords(CLowerCasedPage{lowered}, keywords, HarvestSettings());
+        ExtractBodyKeywords(CLowerCasedPage{lowered}, keywords, HarvestSettings());
         benchmark::DoNotOptimize(keywords);
     }
 }
@@ -83,7 +87,7 @@ void BodyKeywordsUncapped(benchmark::State& state, const std::string& page) {
     settings.iMaxNumberOfHarvestedKeywordsPerPage = 1 << 30;
     for (auto _ : state) {
         StringList keywords;
-        CFileParser::ExtractBodyKeywords(CLowerCasedPage{lowered}, keywords, settings);
+        ExtractBodyKeywords(CLowerCasedPage{lowered}, keywords, settings);
         benchmark::DoNotOptimize(keywords);
     }
 }
@@ -92,10 +96,10 @@ void TagPhrases(benchmark::State& state, const std::string& page) {
     const std::string lowered = LowerCase(page);
     for (auto _ : state) {
         StringList out;
-        CFileParser::ExtractMetaKeywords(CLowerCasedPage{lowered}, out);
-        CFileParser::ExtractImageAlts(CLowerCasedPage{lowered}, out);
+        ExtractMetaKeywords(CLowerCasedPage{lowered}, out);
+        ExtractImageAlts(CLowerCasedPage{lowered}, out);
         for (const char* tag : {"h1", "h2", "h3", "h4", "h5", "title"}) {
-            CFileParser::ExtractTagText(CLowerCasedPage{lowered}, out, tag);
+            ExtractTagText(CLowerCasedPage{lowered}, out, tag);
         }
         benchmark::DoNotOptimize(out);
     }
@@ -104,7 +108,7 @@ void TagPhrases(benchmark::State& state, const std::string& page) {
 void Links(benchmark::State& state, const std::string& page) {
     for (auto _ : state) {
         StringList out;
-        CFileParser::ExtractLinks(page, "example.org", "http://example.org/doc/index.html", out);
+        ExtractLinks(page, "example.org", "http://example.org/doc/index.html", out);
         benchmark::DoNotOptimize(out);
     }
 }
@@ -122,7 +126,7 @@ void SortByFrequency(benchmark::State& state) {
     for (auto _ : state) {
         StringList p = phrases;
         std::vector<std::int32_t> c = counts;
-        CFileParser::SortByFrequency(p, c);
+        lze::SortByFrequency(p, c);  // not the benchmark of that name
         benchmark::DoNotOptimize(p);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));

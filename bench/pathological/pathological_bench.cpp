@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench_pages.h"
+#include "engine/body_keywords.h"
 #include "pipeline/page_harvest.h"
 
 namespace {
@@ -85,7 +86,7 @@ LZE_PATHOLOGICAL(AllDistinctWords);
 void StopList(benchmark::State& state, std::size_t twoWordEntries) {
     const std::string& page = lze::bench::LargePage("big-1M");
     lze::CHarvestSettings settings = lze::bench::HarvestSettings();
-    const lze::StringList words = lze::CFileParser::BodyWords(page, settings);
+    const lze::StringList words = lze::BodyWords(page, settings);
     std::set<std::string> seen;
     for (std::size_t i = 0; i + 1 < words.size() && seen.size() < twoWordEntries; i += 2) {
         std::string entry = words[i] + " " + words[i + 1];

@@ -5,7 +5,7 @@
 #include "app/file_text.h"
 #include "app/text_files.h"
 #include "app/user_folders.h"
-#include "engine/file_parser.h"
+#include "engine/splitting.h"
 
 namespace lze {
 
@@ -57,7 +57,7 @@ std::optional<std::string> CWordLists::LoadStopWords(StringList& stopWords,
         return language.Translate("Can't load stop words");
     }
     stopWords.clear();
-    CFileParser::SplitList(text, stopWords);
+    SplitList(text, stopWords);
     return std::nullopt;
 }
 
@@ -79,13 +79,13 @@ void CWordLists::LoadFilters(StringList& filters) const {
         return;
     }
     filters.clear();
-    CFileParser::SplitLines(filters, text, "\n");
+    SplitLines(filters, text, "\n");
 }
 
 std::optional<std::string> CWordLists::ApplyEditedStopWords(
     StringList& stopWords, std::string_view editedText, const CLanguageDictionary& language) const {
     stopWords.clear();
-    CFileParser::SplitList(editedText, stopWords);
+    SplitList(editedText, stopWords);
     return SaveStopWords(stopWords, language);
 }
 

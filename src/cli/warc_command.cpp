@@ -9,9 +9,10 @@
 #include "cli/json_output.h"
 #include "cli/run_settings.h"
 #include "engine/charset.h"
+#include "engine/keyword_counter.h"
+#include "fetch/body_collector.h"
 #include "pipeline/page_harvest.h"
 #include "warc/warc_pages.h"
-#include "fetch/body_collector.h"
 
 namespace lze::cli {
 
@@ -123,8 +124,8 @@ int RunWarcHarvest(const CParsedArguments& parsed) {
         // As a run ends: the keywords of all pages, sorted, each once.
         StringList all(merged.begin(), merged.end());
         merged.clear();
-        CFileParser::SortAlphabetically(all);
-        CFileParser::MergeDuplicates(all, nullptr);
+        SortAlphabetically(all);
+        MergeDuplicates(all, nullptr);
         for (const std::string& item : all) {
             PrintLine(item);
         }

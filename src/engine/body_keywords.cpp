@@ -9,10 +9,14 @@
 #include <span>
 
 #include "engine/body_cleaning.h"
-#include "engine/file_parser.h"
+#include "engine/body_keywords.h"
 #include "engine/filter_matcher.h"
 #include "engine/find_marker.h"
 #include "engine/frequency_order.h"
+#include "engine/html_text.h"
+#include "engine/keyword_counter.h"
+#include "engine/splitting.h"
+#include "engine/stop_words.h"
 #include "engine/word_table.h"
 
 namespace lze {
@@ -31,15 +35,15 @@ std::string BodyText(std::string text, const CHarvestSettings& settings, bool co
         const std::size_t close = text.find('>', body);
         text.erase(0, close != std::string::npos ? close + 1 : body);
     }
-    CFileParser::RemoveCommentBlocks(text);
-    CFileParser::RemoveScriptBlocks(text);
-    CFileParser::RemoveOptionBlocks(text);
-    CFileParser::RemoveStyleBlocks(text);
-    CFileParser::RemoveTags(text);
+    RemoveCommentBlocks(text);
+    RemoveScriptBlocks(text);
+    RemoveOptionBlocks(text);
+    RemoveStyleBlocks(text);
+    RemoveTags(text);
     RemoveEntitiesAndPunctuation(text);
-    CFileParser::RemoveStopWords(text, settings.m_stopWords);
+    RemoveStopWords(text, settings.m_stopWords);
     if (collapse) {
-        CFileParser::CollapseSpaces(text);
+        CollapseSpaces(text);
     }
     return text;
 }
@@ -67,7 +71,7 @@ void ForEachWord(std::string_view text, std::string& whole, F&& f) {
     }
     if (!any) {
         whole.assign(text);
-        CFileParser::CollapseSpaces(whole);
+        CollapseSpaces(whole);
         if (!whole.empty()) {
             f(std::string_view(whole));
         }
@@ -455,7 +459,7 @@ void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
         if (keywords.size() > cap) {
             keywords.resize(cap);
         }
-        CFileParser::RemoveDuplicates(keywords);
+        RemoveDuplicates(keywords);
     }
     if (room > 0 && (s.bShouldExtract1WordKeywords || s.bShouldExtract2WordKeywords ||
                      s.bShouldExtract3WordKeywords)) {
@@ -482,22 +486,22 @@ void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
 
 }  // namespace
 
-void CFileParser::ExtractBodyKeywords(std::string_view page, StringList& keywords,
-                                      const CHarvestSettings& settings) {
+void ExtractBodyKeywords(std::string_view page, StringList& keywords,
+                         const CHarvestSettings& settings) {
     ExtractBodyKeywordsFromLowered(LowerCase(page), keywords, settings, false);
 }
 
-void CFileParser::ExtractBodyKeywords(CLowerCasedPage page, StringList& keywords,
-                                      const CHarvestSettings& settings) {
+void ExtractBodyKeywords(CLowerCasedPage page, StringList& keywords,
+                         const CHarvestSettings& settings) {
     ExtractBodyKeywordsFromLowered(std::string(page.text), keywords, settings, false);
 }
 
-void CFileParser::ExtractBodyKeywordsUnique(std::string&& loweredPage, StringList& keywords,
-                                            const CHarvestSettings& settings) {
+void ExtractBodyKeywordsUnique(std::string&& loweredPage, StringList& keywords,
+                               const CHarvestSettings& settings) {
     ExtractBodyKeywordsFromLowered(std::move(loweredPage), keywords, settings, true);
 }
 
-StringList CFileParser::BodyWords(std::string_view page, const CHarvestSettings& settings) {
+StringList BodyWords(std::string_view page, const CHarvestSettings& settings) {
     const std::string text = BodyText(LowerCase(page), settings, true);
     StringList words;
     SplitWords(text, words);

@@ -1,14 +1,16 @@
-// Markers, prefix tests and the cleaning passes: linear scans with a few fixed markers.
+// Markers, prefix tests, the cleaning passes and the text of small HTML fragments: linear scans
+// with a few fixed markers.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "engine/body_cleaning.h"
-#include "engine/file_parser.h"
 #include "engine/find_marker.h"
+#include "engine/html_text.h"
 
 namespace lze {
 
@@ -83,15 +85,14 @@ void RemoveSections(std::string& text, std::string_view opener,
 
 }  // namespace
 
-std::size_t CFileParser::MatchPrefix(std::string_view text, std::size_t pos,
-                                     std::string_view marker) {
+std::size_t MatchPrefix(std::string_view text, std::size_t pos, std::string_view marker) {
     if (pos == npos || pos >= text.size()) {
         return npos;
     }
     return StartsAt(text, pos, marker) ? pos + marker.size() : npos;
 }
 
-std::size_t CFileParser::SkipComment(std::string_view text, std::size_t pos) {
+std::size_t SkipComment(std::string_view text, std::size_t pos) {
     if (pos == npos || !StartsAt(text, pos, "<!--")) {
         return npos;
     }
@@ -99,7 +100,7 @@ std::size_t CFileParser::SkipComment(std::string_view text, std::size_t pos) {
     return end == std::string_view::npos ? text.size() : end + 3;
 }
 
-std::size_t CFileParser::SkipSpaceAndComments(std::string_view text, std::size_t pos) {
+std::size_t SkipSpaceAndComments(std::string_view text, std::size_t pos) {
     if (pos == npos || pos >= text.size() ||
         (!IsWhite(text[pos]) && !StartsAt(text, pos, "<!--"))) {
         return npos;
@@ -116,8 +117,8 @@ std::size_t CFileParser::SkipSpaceAndComments(std::string_view text, std::size_t
     return pos;
 }
 
-std::size_t CFileParser::CutBefore(std::string_view text, std::size_t pos, std::string_view marker,
-                                   std::string& out) {
+std::size_t CutBefore(std::string_view text, std::size_t pos, std::string_view marker,
+                      std::string& out) {
     if (pos == npos || pos > text.size()) {
         return npos;
     }
@@ -129,14 +130,14 @@ std::size_t CFileParser::CutBefore(std::string_view text, std::size_t pos, std::
     return found + marker.size();
 }
 
-std::size_t CFileParser::Find(std::string_view text, std::size_t pos, std::string_view marker) {
+std::size_t Find(std::string_view text, std::size_t pos, std::string_view marker) {
     if (pos == npos || pos > text.size()) {
         return npos;
     }
     return text.find(marker, pos);
 }
 
-void CFileParser::TrimSpaces(std::string& text) {
+void TrimSpaces(std::string& text) {
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) {
         text.clear();
@@ -146,7 +147,7 @@ void CFileParser::TrimSpaces(std::string& text) {
     text.assign(text, first, last - first + 1);
 }
 
-void CFileParser::CollapseSpaces(std::string& text) {
+void CollapseSpaces(std::string& text) {
     char* const data = text.data();
     std::size_t write = 0;
     bool lastSpace = false;
@@ -254,7 +255,7 @@ void RemoveEntitiesAndPunctuation(std::string& text) {
     text.resize(write);
 }
 
-void CFileParser::PunctuationToSpaces(std::string& text) {
+void PunctuationToSpaces(std::string& text) {
     const std::array<bool, 256>& table = PunctuationTable();
     for (char& c : text) {
         if (table[static_cast<unsigned char>(c)]) {
@@ -263,7 +264,7 @@ void CFileParser::PunctuationToSpaces(std::string& text) {
     }
 }
 
-void CFileParser::RemoveEntities(std::string& text) {
+void RemoveEntities(std::string& text) {
     char* const data = text.data();
     const std::size_t size = text.size();
     std::size_t write = 0;
@@ -285,7 +286,7 @@ void CFileParser::RemoveEntities(std::string& text) {
     text.resize(write);
 }
 
-void CFileParser::RemoveTags(std::string& text) {
+void RemoveTags(std::string& text) {
     char* const data = text.data();
     std::size_t size = text.size();
     // The four entities to spaces. No two occurrences can overlap (each runs from an '&' to
@@ -330,27 +331,115 @@ void CFileParser::RemoveTags(std::string& text) {
     text.resize(write);
 }
 
-void CFileParser::RemoveCommentBlocks(std::string& text) {
+void RemoveCommentBlocks(std::string& text) {
     static constexpr std::string_view closers[] = {"-->"};
     RemoveSections(text, "<!--", closers);
 }
 
-void CFileParser::RemoveScriptBlocks(std::string& text) {
+void RemoveScriptBlocks(std::string& text) {
     static constexpr std::string_view closers[] = {"/script>", "/noscript>"};
     RemoveSections(text, "<script", closers);
 }
 
-void CFileParser::RemoveOptionBlocks(std::string& text) {
+void RemoveOptionBlocks(std::string& text) {
     static constexpr std::string_view closers[] = {"</option>"};
     RemoveSections(text, "<option", closers);
 }
 
-void CFileParser::RemoveStyleBlocks(std::string& text) {
+void RemoveStyleBlocks(std::string& text) {
     static constexpr std::string_view closers[] = {"</style>"};
     RemoveSections(text, "<style", closers);
 }
 
-std::string CFileParser::FormatCount(std::int64_t n) {
+std::size_t DecodeNumericReference(std::string_view text, std::size_t pos, unsigned char& out) {
+    if (pos == npos || text.compare(pos, 2, "&#") != 0) {
+        return npos;
+    }
+    std::size_t i = pos + 2;
+    // Read as atoi reads a number: white space, a sign, digits (saturating like strtol).
+    while (i < text.size() && (IsWhite(text[i]) || text[i] == '\v' || text[i] == '\f')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    unsigned long long magnitude = 0;
+    bool saturated = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        if (!saturated) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
+            if (magnitude > static_cast<unsigned long long>(LONG_MAX)) {
+                saturated = true;
+            }
+        }
+        ++i;
+    }
+    long value;
+    if (saturated) {
+        value = negative ? LONG_MIN : LONG_MAX;
+    } else {
+        value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
+    }
+    const auto byte = static_cast<unsigned char>(static_cast<unsigned long>(value) & 0xFF);
+    if (byte == 0 || i >= text.size() || text[i] != ';') {
+        return npos;
+    }
+    out = byte;
+    return i + 1;
+}
+
+std::string HtmlFragmentToText(std::string_view fragment) {
+    std::string out;
+    out.reserve(fragment.size());
+    std::size_t i = 0;
+    while (i < fragment.size()) {
+        const char c = fragment[i];
+        if (c == '\t' || c == '\n' || c == '\r') {
+            ++i;
+        } else if (c == '&') {
+            unsigned char byte = 0;
+            std::size_t next = DecodeNumericReference(fragment, i, byte);
+            if (next != npos) {
+                out.push_back(static_cast<char>(byte));
+                i = next;
+            } else {
+                out.push_back(c);
+                ++i;
+            }
+        } else if (c == '<') {
+            std::size_t close = fragment.find('>', i + 1);
+            i = close == std::string_view::npos ? fragment.size() : close + 1;
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string NormalizeFragment(std::string_view fragment) {
+    std::string text = LowerCase(fragment);
+    ReplaceAll(text, "&nbsp;", " ");
+    ReplaceAll(text, "&amp;", "&");
+    for (char& c : text) {
+        if (c == '\r' || c == '\n' || c == '\t') {
+            c = ' ';
+        } else if (c == ';') {
+            c = ',';
+        }
+    }
+    ReplaceAll(text, "  ", " ");
+    text = HtmlFragmentToText(text);
+    TrimSpaces(text);
+    if (text.size() > 50) {
+        text.clear();
+    }
+    return text;
+}
+
+std::string FormatCount(std::int64_t n) {
     return std::to_string(n);
 }
 

@@ -3,9 +3,9 @@
 #include <span>
 #include <string_view>
 
-#include "engine/file_parser.h"
 #include "engine/filter_matcher.h"
 #include "engine/frequency_order.h"
+#include "engine/keyword_counter.h"
 #include "engine/word_table.h"
 
 namespace lze {
@@ -33,13 +33,13 @@ std::size_t Limit(int value) {
 
 }  // namespace
 
-void CFileParser::SortAlphabetically(StringList& list) {
+void SortAlphabetically(StringList& list) {
     // Equal strings cannot be told apart, so any sort into ascending byte order gives
     // exactly what the exchange sort gives. std::string compares as unsigned bytes.
     std::sort(list.begin(), list.end());
 }
 
-void CFileParser::SortByFrequency(StringList& phrases, std::vector<std::int32_t>& counts) {
+void SortByFrequency(StringList& phrases, std::vector<std::int32_t>& counts) {
     const std::size_t n = std::min(phrases.size(), counts.size());
     const std::vector<std::size_t> order =
         ExchangeSortByFrequency(std::span<const std::int32_t>(counts.data(), n), n);
@@ -53,7 +53,7 @@ void CFileParser::SortByFrequency(StringList& phrases, std::vector<std::int32_t>
     std::copy(sortedCounts.begin(), sortedCounts.end(), counts.begin());
 }
 
-void CFileParser::MergeDuplicates(StringList& strings, std::vector<std::int32_t>* counts) {
+void MergeDuplicates(StringList& strings, std::vector<std::int32_t>* counts) {
     // Folding each later duplicate into its first occurrence, adding one per duplicate.
     CWordTable first(strings.size());
     StringList kept;
@@ -82,12 +82,11 @@ void CFileParser::MergeDuplicates(StringList& strings, std::vector<std::int32_t>
     }
 }
 
-void CFileParser::RemoveDuplicates(StringList& list) {
+void RemoveDuplicates(StringList& list) {
     MergeDuplicates(list, nullptr);
 }
 
-void CFileParser::AddTagPhrases(StringList& keywords, const StringList& tagPhrases,
-                                const CHarvestSettings& s) {
+void AddTagPhrases(StringList& keywords, const StringList& tagPhrases, const CHarvestSettings& s) {
     const std::size_t maxWord = Limit(s.iMaxWordLength);
     const std::size_t maxPhrase = Limit(s.iMaxPhraseLength);
     const CFilterMatcher filters(s.m_filters);

@@ -1,7 +1,7 @@
 // The link join: what an HREF on a page turns into. Links resolve as a browser resolves them
 // (RFC 3986); only http and https results on the page's own host are followed.
+#include "engine/link_join.h"
 #include "engine/charset.h"
-#include "engine/file_parser.h"
 #include "engine/url.h"
 
 namespace lze {
@@ -133,7 +133,7 @@ const CUrlParts& PageBase(std::string_view pageUrl) {
 
 }  // namespace
 
-std::string CFileParser::GetHostName(std::string_view url) {
+std::string GetHostName(std::string_view url) {
     CUrlParts parts = SplitUrl(url);
     if (parts.scheme.empty() || !parts.hasAuthority) {
         return {};
@@ -141,8 +141,7 @@ std::string CFileParser::GetHostName(std::string_view url) {
     return parts.Host();
 }
 
-std::string CFileParser::ResolveLink(std::string_view host, std::string_view pageUrl,
-                                     std::string_view link) {
+std::string ResolveLink(std::string_view host, std::string_view pageUrl, std::string_view link) {
     if (pageUrl.empty()) {
         return {};
     }

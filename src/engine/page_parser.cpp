@@ -2,9 +2,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/file_parser.h"
 #include "engine/find_marker.h"
+#include "engine/html_text.h"
+#include "engine/link_join.h"
+#include "engine/page_parser.h"
+#include "engine/splitting.h"
 #include "engine/tag_scanner.h"
+#include "engine/tags.h"
 
 namespace lze {
 
@@ -16,11 +20,11 @@ bool IsAnchorName(std::string_view tagName) {
 
 }  // namespace
 
-void CFileParser::ExtractMetaKeywords(std::string_view page, StringList& out) {
+void ExtractMetaKeywords(std::string_view page, StringList& out) {
     ExtractMetaKeywords(CLowerCasedPage{LowerCase(page)}, out);
 }
 
-void CFileParser::ExtractMetaKeywords(CLowerCasedPage page, StringList& out) {
+void ExtractMetaKeywords(CLowerCasedPage page, StringList& out) {
     const std::string_view text = page.text;
     CTagScanner scanner(text);
     std::string tagName;
@@ -42,11 +46,11 @@ void CFileParser::ExtractMetaKeywords(CLowerCasedPage page, StringList& out) {
     }
 }
 
-void CFileParser::ExtractImageAlts(std::string_view page, StringList& out) {
+void ExtractImageAlts(std::string_view page, StringList& out) {
     ExtractImageAlts(CLowerCasedPage{LowerCase(page)}, out);
 }
 
-void CFileParser::ExtractImageAlts(CLowerCasedPage page, StringList& out) {
+void ExtractImageAlts(CLowerCasedPage page, StringList& out) {
     const std::string_view text = page.text;
     CTagScanner scanner(text);
     std::string tagName;
@@ -67,11 +71,11 @@ void CFileParser::ExtractImageAlts(CLowerCasedPage page, StringList& out) {
     }
 }
 
-void CFileParser::ExtractTagText(std::string_view page, StringList& out, std::string_view tag) {
+void ExtractTagText(std::string_view page, StringList& out, std::string_view tag) {
     ExtractTagText(CLowerCasedPage{LowerCase(page)}, out, tag);
 }
 
-CTagOpeners CFileParser::FindTagOpeners(CLowerCasedPage page) {
+CTagOpeners FindTagOpeners(CLowerCasedPage page) {
     CTagOpeners openers;
     const std::string_view text = page.text;
     const char* const data = text.data();
@@ -112,7 +116,7 @@ CTagOpeners CFileParser::FindTagOpeners(CLowerCasedPage page) {
     return openers;
 }
 
-void CFileParser::ExtractTagText(CLowerCasedPage page, StringList& out, std::string_view tag) {
+void ExtractTagText(CLowerCasedPage page, StringList& out, std::string_view tag) {
     const std::string_view text = page.text;
     const std::string opener = "<" + std::string(tag) + ">";
     const std::string closer = "</" + std::string(tag) + ">";
@@ -147,11 +151,11 @@ void CFileParser::ExtractTagText(CLowerCasedPage page, StringList& out, std::str
     }
 }
 
-void CFileParser::ExtractTitleAttributes(std::string_view page, StringList& out) {
+void ExtractTitleAttributes(std::string_view page, StringList& out) {
     ExtractTitleAttributes(CLowerCasedPage{LowerCase(page)}, out);
 }
 
-void CFileParser::ExtractTitleAttributes(CLowerCasedPage page, StringList& out) {
+void ExtractTitleAttributes(CLowerCasedPage page, StringList& out) {
     const std::string_view text = page.text;
     CTagScanner scanner(text);
     std::string tagName;
@@ -172,8 +176,8 @@ void CFileParser::ExtractTitleAttributes(CLowerCasedPage page, StringList& out) 
     }
 }
 
-void CFileParser::ExtractLinks(std::string_view page, std::string_view host,
-                               std::string_view pageUrl, StringList& out) {
+void ExtractLinks(std::string_view page, std::string_view host, std::string_view pageUrl,
+                  StringList& out) {
     out.clear();
     CTagScanner scanner(page);
     std::string tagName;

@@ -1,5 +1,6 @@
 // Splitters of user lists, meta contents, body text and filter files.
-#include "engine/file_parser.h"
+#include "engine/splitting.h"
+#include "engine/html_text.h"
 
 namespace lze {
 
@@ -21,7 +22,7 @@ void AppendPieces(std::string_view text, char separator, StringList& out) {
         std::size_t end = text.find(separator, start);
         std::string piece(text.substr(start, end == std::string_view::npos ? end : end - start));
         LowerCaseInPlace(piece);
-        CFileParser::TrimSpaces(piece);
+        TrimSpaces(piece);
         if (!piece.empty()) {
             out.push_back(std::move(piece));
         }
@@ -48,7 +49,7 @@ void TrimLeadingWhite(std::string& text) {
 
 }  // namespace
 
-void CFileParser::SplitList(std::string_view input, StringList& out) {
+void SplitList(std::string_view input, StringList& out) {
     std::string text(input);
     for (char& c : text) {
         if (c == '\r') {
@@ -62,7 +63,7 @@ void CFileParser::SplitList(std::string_view input, StringList& out) {
     AppendPieces(text, text.find(',') != std::string::npos ? ',' : '\n', out);
 }
 
-void CFileParser::SplitPhrases(std::string_view input, StringList& out) {
+void SplitPhrases(std::string_view input, StringList& out) {
     std::string text(input);
     for (char& c : text) {
         if (c == '\r' || c == '\n' || c == '\t') {
@@ -75,7 +76,7 @@ void CFileParser::SplitPhrases(std::string_view input, StringList& out) {
     AppendPieces(text, text.find(',') != std::string::npos ? ',' : ' ', out);
 }
 
-void CFileParser::SplitWords(std::string_view text, StringList& out) {
+void SplitWords(std::string_view text, StringList& out) {
     const std::size_t before = out.size();
     std::size_t start = 0;
     for (;;) {
@@ -94,7 +95,7 @@ void CFileParser::SplitWords(std::string_view text, StringList& out) {
     }
 }
 
-void CFileParser::SplitLines(StringList& out, std::string_view input, std::string_view separator) {
+void SplitLines(StringList& out, std::string_view input, std::string_view separator) {
     if (input.empty()) {
         return;
     }

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <span>
 
-#include "engine/file_parser.h"
+#include "engine/stop_words.h"
 #include "engine/word_table.h"
 
 namespace lze {
@@ -250,7 +250,7 @@ class CStopWordPasses {
 
 }  // namespace
 
-void CFileParser::RemoveStopWords(std::string& text, const StringList& stopWords) {
+void RemoveStopWords(std::string& text, const StringList& stopWords) {
     // Runs of entries the occurrence passes can run go through them together; any other entry
     // is a plain replace pass over the rebuilt text.
     std::size_t i = 0;

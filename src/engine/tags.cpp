@@ -1,9 +1,8 @@
-// Tags, attributes and the text of small HTML fragments.
+// Tags and their attributes.
 #include <array>
-#include <climits>
 
-#include "engine/file_parser.h"
 #include "engine/tag_scanner.h"
+#include "engine/tags.h"
 
 namespace lze {
 
@@ -48,7 +47,7 @@ std::size_t NameEnd(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-std::size_t CFileParser::ReadName(std::string_view text, std::size_t pos, std::string& name) {
+std::size_t ReadName(std::string_view text, std::size_t pos, std::string& name) {
     const std::size_t end = NameEnd(text, pos);
     if (end != npos) {
         name.append(text.substr(pos, end - pos));
@@ -147,7 +146,7 @@ std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName, StringL
         return npos;
     }
     pos = SkipOptional(pos + 1);
-    pos = CFileParser::ReadName(text, pos, tagName);
+    pos = ReadName(text, pos, tagName);
     if (pos == npos) {
         return npos;
     }
@@ -198,113 +197,24 @@ std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName, StringL
     return pos + 1;
 }
 
-std::size_t CFileParser::ReadAttribute(std::string_view text, std::size_t pos, StringList* names,
-                                       StringList* values) {
+std::size_t ReadAttribute(std::string_view text, std::size_t pos, StringList* names,
+                          StringList* values) {
     return CTagScanner(text).ReadAttribute(pos, names, values);
 }
 
-std::size_t CFileParser::ParseTag(std::string_view text, std::size_t pos, std::string& tagName,
-                                  StringList& names, StringList& values) {
+std::size_t ParseTag(std::string_view text, std::size_t pos, std::string& tagName,
+                     StringList& names, StringList& values) {
     return CTagScanner(text).ParseTag(pos, tagName, names, values);
 }
 
-std::string CFileParser::LookupAttribute(const StringList& names, const StringList& values,
-                                         std::string_view key, std::string_view defaultValue) {
+std::string LookupAttribute(const StringList& names, const StringList& values, std::string_view key,
+                            std::string_view defaultValue) {
     for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
         if (names[i] == key) {
             return values[i];
         }
     }
     return std::string(defaultValue);
-}
-
-std::size_t CFileParser::DecodeNumericReference(std::string_view text, std::size_t pos,
-                                                unsigned char& out) {
-    if (pos == npos || text.compare(pos, 2, "&#") != 0) {
-        return npos;
-    }
-    std::size_t i = pos + 2;
-    // Read as atoi reads a number: white space, a sign, digits (saturating like strtol).
-    while (i < text.size() && (IsWhite(text[i]) || text[i] == '\v' || text[i] == '\f')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    unsigned long long magnitude = 0;
-    bool saturated = false;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        if (!saturated) {
-            magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
-            if (magnitude > static_cast<unsigned long long>(LONG_MAX)) {
-                saturated = true;
-            }
-        }
-        ++i;
-    }
-    long value;
-    if (saturated) {
-        value = negative ? LONG_MIN : LONG_MAX;
-    } else {
-        value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
-    }
-    const auto byte = static_cast<unsigned char>(static_cast<unsigned long>(value) & 0xFF);
-    if (byte == 0 || i >= text.size() || text[i] != ';') {
-        return npos;
-    }
-    out = byte;
-    return i + 1;
-}
-
-std::string CFileParser::HtmlFragmentToText(std::string_view fragment) {
-    std::string out;
-    out.reserve(fragment.size());
-    std::size_t i = 0;
-    while (i < fragment.size()) {
-        const char c = fragment[i];
-        if (c == '\t' || c == '\n' || c == '\r') {
-            ++i;
-        } else if (c == '&') {
-            unsigned char byte = 0;
-            std::size_t next = DecodeNumericReference(fragment, i, byte);
-            if (next != npos) {
-                out.push_back(static_cast<char>(byte));
-                i = next;
-            } else {
-                out.push_back(c);
-                ++i;
-            }
-        } else if (c == '<') {
-            std::size_t close = fragment.find('>', i + 1);
-            i = close == std::string_view::npos ? fragment.size() : close + 1;
-        } else {
-            out.push_back(c);
-            ++i;
-        }
-    }
-    return out;
-}
-
-std::string CFileParser::NormalizeFragment(std::string_view fragment) {
-    std::string text = LowerCase(fragment);
-    ReplaceAll(text, "&nbsp;", " ");
-    ReplaceAll(text, "&amp;", "&");
-    for (char& c : text) {
-        if (c == '\r' || c == '\n' || c == '\t') {
-            c = ' ';
-        } else if (c == ';') {
-            c = ',';
-        }
-    }
-    ReplaceAll(text, "  ", " ");
-    text = HtmlFragmentToText(text);
-    TrimSpaces(text);
-    if (text.size() > 50) {
-        text.clear();
-    }
-    return text;
 }
 
 }  // namespace lze

@@ -1,6 +1,10 @@
 #include "pipeline/page_harvest.h"
 
+#include "engine/body_keywords.h"
 #include "engine/charset.h"
+#include "engine/keyword_counter.h"
+#include "engine/link_join.h"
+#include "engine/page_parser.h"
 #include "search/result_page_frame.h"
 #include "search/result_pages.h"
 
@@ -44,41 +48,38 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
     const bool anyTagText =
         s.bGrabH1 || s.bGrabH2 || s.bGrabH3 || s.bGrabH4 || s.bGrabH5 || s.bGrabTitle;
     const CTagOpeners openers =
-        anyTagText ? CFileParser::FindTagOpeners(CLowerCasedPage{lowered}) : CTagOpeners{};
+        anyTagText ? FindTagOpeners(CLowerCasedPage{lowered}) : CTagOpeners{};
     const CLowerCasedPage lowerPage{lowered, &openers};
 
     // Tag phrases in their fixed order, each only when its setting is on.
     auto addTagPhrases = [&](auto extract) {
         StringList phrases;
         extract(phrases);
-        CFileParser::AddTagPhrases(m_pageKeywords, phrases, s);
+        AddTagPhrases(m_pageKeywords, phrases, s);
     };
     if (s.bShouldExtractKeywordsFromMetaTags) {
-        addTagPhrases([&](StringList& out) { CFileParser::ExtractMetaKeywords(lowerPage, out); });
+        addTagPhrases([&](StringList& out) { ExtractMetaKeywords(lowerPage, out); });
     }
     if (s.bGrabAlt) {
-        addTagPhrases([&](StringList& out) { CFileParser::ExtractImageAlts(lowerPage, out); });
+        addTagPhrases([&](StringList& out) { ExtractImageAlts(lowerPage, out); });
     }
     const bool headings[] = {s.bGrabH1, s.bGrabH2, s.bGrabH3, s.bGrabH4, s.bGrabH5};
     static constexpr std::string_view kHeadingTags[] = {"h1", "h2", "h3", "h4", "h5"};
     for (std::size_t i = 0; i < 5; ++i) {
         if (headings[i]) {
-            addTagPhrases([&](StringList& out) {
-                CFileParser::ExtractTagText(lowerPage, out, kHeadingTags[i]);
-            });
+            addTagPhrases(
+                [&](StringList& out) { ExtractTagText(lowerPage, out, kHeadingTags[i]); });
         }
     }
     if (s.bGrabTitle) {
-        addTagPhrases(
-            [&](StringList& out) { CFileParser::ExtractTagText(lowerPage, out, "title"); });
+        addTagPhrases([&](StringList& out) { ExtractTagText(lowerPage, out, "title"); });
     }
     if (s.bGrabTagTitle) {
-        addTagPhrases(
-            [&](StringList& out) { CFileParser::ExtractTitleAttributes(lowerPage, out); });
+        addTagPhrases([&](StringList& out) { ExtractTitleAttributes(lowerPage, out); });
     }
 
     if (collectLinks) {
-        CFileParser::ExtractLinks(page, CFileParser::GetHostName(url), url, m_resultUrls);
+        ExtractLinks(page, GetHostName(url), url, m_resultUrls);
     } else {
         m_resultUrls.clear();
     }
@@ -90,9 +91,9 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
     // the body phrases need not be compared as strings. The lower-cased page is read for the
     // last time: the body text is made in its buffer.
     if (s.bShouldExtractKeywordsFromHTML) {
-        CFileParser::ExtractBodyKeywordsUnique(std::move(lowered), m_pageKeywords, s);
+        ExtractBodyKeywordsUnique(std::move(lowered), m_pageKeywords, s);
     } else {
-        CFileParser::RemoveDuplicates(m_pageKeywords);
+        RemoveDuplicates(m_pageKeywords);
     }
 }
 

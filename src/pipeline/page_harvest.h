@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "engine/file_parser.h"
 #include "engine/harvest_settings.h"
 #include "engine/text.h"
 #include "search/search_records.h"

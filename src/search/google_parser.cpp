@@ -1,4 +1,4 @@
-#include "engine/file_parser.h"
+#include "engine/html_text.h"
 #include "search/result_page_frame.h"
 #include "search/search_engines.h"
 
@@ -6,21 +6,19 @@ namespace lze {
 
 namespace {
 
-using P = CFileParser;
-
 // The third bold number after the bold "1" of "1 - 10 of about N".
 std::int64_t GoogleTotal(std::string_view page) {
-    std::size_t pos = P::Find(page, 0, "<b>1</b>");
+    std::size_t pos = Find(page, 0, "<b>1</b>");
     if (pos == npos) {
         return 0;
     }
-    pos = P::Find(page, pos + 1, "<b>");
+    pos = Find(page, pos + 1, "<b>");
     if (pos == npos) {
         return 0;
     }
-    pos = P::Find(page, pos + 1, "<b>");
+    pos = Find(page, pos + 1, "<b>");
     std::string cut;
-    if (pos == npos || P::CutBefore(page, pos, "</b>", cut) == npos) {
+    if (pos == npos || CutBefore(page, pos, "</b>", cut) == npos) {
         return 0;
     }
     return ReadTotal(std::move(cut), {",", ".", "&nbsp;", "<b>"});

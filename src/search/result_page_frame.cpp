@@ -1,6 +1,6 @@
 #include "search/result_page_frame.h"
 
-#include "engine/file_parser.h"
+#include "engine/html_text.h"
 #include "engine/text.h"
 #include "search/search_engines.h"
 
@@ -13,16 +13,16 @@ CResultPage::CResultPage(std::string page)
       m_lowered(m_strOwnedLowered) {}
 
 std::size_t CResultPage::Find(std::size_t pos, std::string_view marker) const {
-    return CFileParser::Find(m_lowered, pos, marker);
+    return lze::Find(m_lowered, pos, marker);  // the member of the same name hides it
 }
 
 std::size_t CResultPage::CutText(std::size_t pos, std::string_view end, std::string& out) const {
-    return CFileParser::CutBefore(m_lowered, pos, end, out);
+    return CutBefore(m_lowered, pos, end, out);
 }
 
 std::size_t CResultPage::CutAddress(std::size_t pos, std::string_view end, std::string& out) const {
     std::string lowered;
-    const std::size_t next = CFileParser::CutBefore(m_lowered, pos, end, lowered);
+    const std::size_t next = CutBefore(m_lowered, pos, end, lowered);
     if (next != npos) {
         out.assign(m_page.substr(pos, lowered.size()));
     }
@@ -191,11 +191,11 @@ std::int64_t ReadTotal(std::string text, std::initializer_list<std::string_view>
 
 bool CutAfterMarker(std::string_view page, std::string_view marker, std::string_view end,
                     std::string& out) {
-    const std::size_t pos = CFileParser::Find(page, 0, marker);
+    const std::size_t pos = Find(page, 0, marker);
     if (pos == npos) {
         return false;
     }
-    return CFileParser::CutBefore(page, pos + marker.size(), end, out) != npos;
+    return CutBefore(page, pos + marker.size(), end, out) != npos;
 }
 
 void RequireCheckMarker(std::string_view page, std::string_view checkMarker,

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "engine/charset.h"
-#include "engine/file_parser.h"
+#include "engine/splitting.h"
 
 namespace lze {
 
@@ -40,13 +40,13 @@ StringList SplitWebPageList(std::string_view text) {
     std::string list(text);
     ReplaceAll(list, ",", "%2C");
     StringList entries;
-    CFileParser::SplitList(list, entries);
+    SplitList(list, entries);
     return entries;
 }
 
 StringList SplitKeywordList(std::string_view text) {
     StringList entries;
-    CFileParser::SplitList(text, entries);
+    SplitList(text, entries);
     return entries;
 }
 

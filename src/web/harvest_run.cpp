@@ -1,7 +1,9 @@
 #include "web/harvest_run.h"
 
 #include "engine/charset.h"
-#include "engine/file_parser.h"
+#include "engine/html_text.h"
+#include "engine/keyword_counter.h"
+#include "engine/link_join.h"
 #include "engine/url.h"
 #include "search/search_engines.h"
 #include "web/harvest_inputs.h"
@@ -24,9 +26,9 @@ constexpr std::string_view kSkipHostReason = ": no answer 3 times in a row\r\n";
 // The site a page counts against for the per-site limit: host names are case-insensitive,
 // and an address typed without a scheme still names its host.
 std::string LimitSite(const std::string& address) {
-    std::string host = CFileParser::GetHostName(address);
+    std::string host = GetHostName(address);
     if (host.empty()) {
-        host = CFileParser::GetHostName("http://" + address);
+        host = GetHostName("http://" + address);
     }
     LowerCaseInPlace(host);
     RemoveAll(host, "www.");
@@ -194,7 +196,7 @@ void CHarvestRun::OpenPhraseLine(std::string_view lead, const std::string& phras
 }
 
 std::string CHarvestRun::FinishedLineEnd(std::size_t keywordCount) const {
-    return " " + CFileParser::FormatCount(static_cast<std::int64_t>(keywordCount)) + Tr(kHarvested);
+    return " " + FormatCount(static_cast<std::int64_t>(keywordCount)) + Tr(kHarvested);
 }
 
 void CHarvestRun::UpdateProgress() {
@@ -447,8 +449,8 @@ void CHarvestRun::GetHarvestedKeywords(StringList& out) const {
     for (const auto& root : m_roots) {
         root->CollectKeywords(out);
     }
-    CFileParser::SortAlphabetically(out);
-    CFileParser::MergeDuplicates(out, nullptr);
+    SortAlphabetically(out);
+    MergeDuplicates(out, nullptr);
 }
 
 }  // namespace lze

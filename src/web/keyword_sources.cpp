@@ -2,7 +2,9 @@
 
 #include <unordered_map>
 
-#include "engine/file_parser.h"
+#include "engine/body_keywords.h"
+#include "engine/keyword_counter.h"
+#include "engine/page_parser.h"
 
 namespace lze {
 
@@ -49,39 +51,33 @@ std::vector<std::uint16_t> KeywordSources(std::string_view page, const StringLis
         StringList phrases;
         extract(phrases);
         StringList accepted;
-        CFileParser::AddTagPhrases(accepted, phrases, s);
+        AddTagPhrases(accepted, phrases, s);
         mark(accepted, source);
     };
     if (s.bShouldExtractKeywordsFromMetaTags) {
-        tagPart([&](StringList& out) { CFileParser::ExtractMetaKeywords(lowerPage, out); },
-                kSourceMeta);
+        tagPart([&](StringList& out) { ExtractMetaKeywords(lowerPage, out); }, kSourceMeta);
     }
     if (s.bGrabAlt) {
-        tagPart([&](StringList& out) { CFileParser::ExtractImageAlts(lowerPage, out); },
-                kSourceAlt);
+        tagPart([&](StringList& out) { ExtractImageAlts(lowerPage, out); }, kSourceAlt);
     }
     const bool headings[] = {s.bGrabH1, s.bGrabH2, s.bGrabH3, s.bGrabH4, s.bGrabH5};
     static constexpr std::string_view kHeadingTags[] = {"h1", "h2", "h3", "h4", "h5"};
     for (std::size_t i = 0; i < 5; ++i) {
         if (headings[i]) {
-            tagPart(
-                [&](StringList& out) {
-                    CFileParser::ExtractTagText(lowerPage, out, kHeadingTags[i]);
-                },
-                static_cast<std::uint16_t>(kSourceH1 << i));
+            tagPart([&](StringList& out) { ExtractTagText(lowerPage, out, kHeadingTags[i]); },
+                    static_cast<std::uint16_t>(kSourceH1 << i));
         }
     }
     if (s.bGrabTitle) {
-        tagPart([&](StringList& out) { CFileParser::ExtractTagText(lowerPage, out, "title"); },
-                kSourceTitle);
+        tagPart([&](StringList& out) { ExtractTagText(lowerPage, out, "title"); }, kSourceTitle);
     }
     if (s.bGrabTagTitle) {
-        tagPart([&](StringList& out) { CFileParser::ExtractTitleAttributes(lowerPage, out); },
+        tagPart([&](StringList& out) { ExtractTitleAttributes(lowerPage, out); },
                 kSourceTitleAttribute);
     }
     if (s.bShouldExtractKeywordsFromHTML) {
         StringList body;
-        CFileParser::ExtractBodyKeywords(lowerPage, body, s);
+        ExtractBodyKeywords(lowerPage, body, s);
         mark(body, kSourceBody);
     }
     return sources;

@@ -1,6 +1,6 @@
 #include "web/xurl.h"
 
-#include "engine/file_parser.h"
+#include "engine/link_join.h"
 
 namespace lze {
 
@@ -70,14 +70,14 @@ void CXUrl::ForEach(const std::function<void(CXUrl&)>& visit) {
 }
 
 std::string CXUrl::SiteHost(std::string_view url) {
-    std::string host = CFileParser::GetHostName(url);
+    std::string host = GetHostName(url);
     RemoveAll(host, "www.");
     return host;
 }
 
 CXUrl* CXUrl::AddChild(std::string url) {
     // An address without a host does not parse as a page address and never becomes a child.
-    if (CFileParser::GetHostName(m_strUrl).empty() || CFileParser::GetHostName(url).empty()) {
+    if (GetHostName(m_strUrl).empty() || GetHostName(url).empty()) {
         return nullptr;
     }
     if (SiteHost(m_strUrl) != SiteHost(url)) {

@@ -11,7 +11,7 @@
 #include "app/memory_profile_store.h"
 #include "app/user_folders.h"
 #include "engine/charset.h"
-#include "engine/file_parser.h"
+#include "engine/splitting.h"
 #include "scratch_folder.h"
 
 namespace lze {
@@ -226,7 +226,7 @@ TEST(DefaultWordLists, ShippedFilesAreInTheWrittenFormat) {
     const std::string text = std::string(kDefaultStopWordsFile);
     ASSERT_TRUE(IsValidUtf8(text));
     StringList entries;
-    CFileParser::SplitList(FileTextToWindows1251(text), entries);
+    SplitList(FileTextToWindows1251(text), entries);
     EXPECT_EQ(Windows1251ToFileText(CWordLists::JoinEntries(entries)), text);
 }
 

@@ -5,10 +5,15 @@
 #include <random>
 
 #include "engine/body_cleaning.h"
+#include "engine/body_keywords.h"
 #include "engine/charset.h"
-#include "engine/file_parser.h"
 #include "engine/find_marker.h"
 #include "engine/frequency_order.h"
+#include "engine/html_text.h"
+#include "engine/keyword_counter.h"
+#include "engine/page_parser.h"
+#include "engine/splitting.h"
+#include "engine/stop_words.h"
 #include "literal_loops.h"
 
 namespace lze {
@@ -72,7 +77,7 @@ TEST_P(SortByFrequencyEquivalence, MatchesTheExchangeLoop) {
 
         StringList fastPhrases = phrases;
         std::vector<std::int32_t> fastCounts = counts;
-        CFileParser::SortByFrequency(fastPhrases, fastCounts);
+        SortByFrequency(fastPhrases, fastCounts);
         ASSERT_EQ(fastPhrases, expectedPhrases) << "round " << round;
         ASSERT_EQ(fastCounts, expectedCounts) << "round " << round;
 
@@ -104,7 +109,7 @@ TEST(SortByFrequencyEquivalence, ListsOfUnequalLengthSortOnlyTheCommonPart) {
     StringList expectedPhrases = phrases;
     std::vector<std::int32_t> expectedCounts = counts;
     literal::SortByFrequency(expectedPhrases, expectedCounts);
-    CFileParser::SortByFrequency(phrases, counts);
+    SortByFrequency(phrases, counts);
     EXPECT_EQ(phrases, expectedPhrases);
     EXPECT_EQ(counts, expectedCounts);
 }
@@ -153,7 +158,7 @@ TEST(SortByFrequencyEquivalence, AscendingCountsRotateEveryPass) {
     StringList expectedPhrases = phrases;
     std::vector<std::int32_t> expectedCounts = counts;
     literal::SortByFrequency(expectedPhrases, expectedCounts);
-    CFileParser::SortByFrequency(phrases, counts);
+    SortByFrequency(phrases, counts);
     EXPECT_EQ(phrases, expectedPhrases);
 }
 
@@ -174,7 +179,7 @@ TEST(ListEquivalence, SortAlphabeticallyMatchesTheExchangeLoop) {
         StringList list = RandomList(rng, 40);
         StringList expected = list;
         literal::SortAlphabetically(expected);
-        CFileParser::SortAlphabetically(list);
+        SortAlphabetically(list);
         ASSERT_EQ(list, expected) << "round " << round;
     }
 }
@@ -192,14 +197,14 @@ TEST(ListEquivalence, MergeAndRemoveDuplicatesMatchThePairwiseLoops) {
         literal::MergeDuplicates(expected, &expectedCounts);
         StringList fast = list;
         std::vector<std::int32_t> fastCounts = counts;
-        CFileParser::MergeDuplicates(fast, &fastCounts);
+        MergeDuplicates(fast, &fastCounts);
         ASSERT_EQ(fast, expected) << "round " << round;
         ASSERT_EQ(fastCounts, expectedCounts) << "round " << round;
 
         StringList expectedUnique = list;
         literal::RemoveDuplicates(expectedUnique);
         StringList fastUnique = list;
-        CFileParser::RemoveDuplicates(fastUnique);
+        RemoveDuplicates(fastUnique);
         ASSERT_EQ(fastUnique, expectedUnique) << "round " << round;
     }
 }
@@ -251,7 +256,7 @@ TEST_P(RemoveStopWordsEquivalence, MatchesOnePassPerStopWord) {
         std::string expected = text;
         literal::RemoveStopWords(expected, stopWords);
         std::string fast = text;
-        CFileParser::RemoveStopWords(fast, stopWords);
+        RemoveStopWords(fast, stopWords);
         ASSERT_EQ(fast, expected) << "round " << round << " text '" << text << "'";
     }
 }
@@ -278,7 +283,7 @@ TEST(RemoveStopWordsEquivalence, LongWordsAndManyPasses) {
         StringList stopWords = {longWord, "the", "a", "the", "xx", "", "a"};
         std::string expected = text;
         literal::RemoveStopWords(expected, stopWords);
-        CFileParser::RemoveStopWords(text, stopWords);
+        RemoveStopWords(text, stopWords);
         ASSERT_EQ(text, expected) << "round " << round;
     }
 }
@@ -302,7 +307,7 @@ TEST(RemoveStopWordsEquivalence, MultiWordMatchesAroundEarlierRemovals) {
         std::string expected = c.text;
         literal::RemoveStopWords(expected, c.stopWords);
         std::string fast = c.text;
-        CFileParser::RemoveStopWords(fast, c.stopWords);
+        RemoveStopWords(fast, c.stopWords);
         EXPECT_EQ(fast, expected) << c.name;
     }
 }
@@ -314,7 +319,7 @@ TEST(RemoveStopWordsEquivalence, ManyMultiWordEntriesOnLongTexts) {
     for (int round = 0; round < 60; ++round) {
         const std::string text = RandomSpacedText(rng, 300);
         StringList words;
-        CFileParser::SplitWords(text, words);
+        SplitWords(text, words);
         StringList stopWords;
         for (int i = RandomInt(rng, 0, 80); i > 0 && words.size() > 3; --i) {
             const auto at =
@@ -328,7 +333,7 @@ TEST(RemoveStopWordsEquivalence, ManyMultiWordEntriesOnLongTexts) {
         std::string expected = text;
         literal::RemoveStopWords(expected, stopWords);
         std::string fast = text;
-        CFileParser::RemoveStopWords(fast, stopWords);
+        RemoveStopWords(fast, stopWords);
         ASSERT_EQ(fast, expected) << "round " << round;
     }
 }
@@ -360,10 +365,10 @@ TEST(CleaningEquivalence, EveryPassMatchesItsByteLoop) {
     const std::vector<
         std::tuple<const char*, Remover, std::string_view, std::vector<std::string_view>>>
         removers = {
-            {"comments", CFileParser::RemoveCommentBlocks, "<!--", {"-->"}},
-            {"scripts", CFileParser::RemoveScriptBlocks, "<script", {"/script>", "/noscript>"}},
-            {"options", CFileParser::RemoveOptionBlocks, "<option", {"</option>"}},
-            {"styles", CFileParser::RemoveStyleBlocks, "<style", {"</style>"}},
+            {"comments", RemoveCommentBlocks, "<!--", {"-->"}},
+            {"scripts", RemoveScriptBlocks, "<script", {"/script>", "/noscript>"}},
+            {"options", RemoveOptionBlocks, "<option", {"</option>"}},
+            {"styles", RemoveStyleBlocks, "<style", {"</style>"}},
         };
     for (int round = 0; round < kRounds * 3; ++round) {
         const std::string text = RandomMarkup(rng, 30);
@@ -374,18 +379,18 @@ TEST(CleaningEquivalence, EveryPassMatchesItsByteLoop) {
                 << name << " round " << round;
         }
         std::string tags = text;
-        CFileParser::RemoveTags(tags);
+        RemoveTags(tags);
         ASSERT_EQ(tags, literal::RemoveTags(text)) << "round " << round;
         std::string entities = text;
-        CFileParser::RemoveEntities(entities);
+        RemoveEntities(entities);
         ASSERT_EQ(entities, literal::RemoveEntities(text)) << "round " << round;
         std::string cleaned = text;
         RemoveEntitiesAndPunctuation(cleaned);
         std::string expectedCleaned = literal::RemoveEntities(text);
-        CFileParser::PunctuationToSpaces(expectedCleaned);
+        PunctuationToSpaces(expectedCleaned);
         ASSERT_EQ(cleaned, expectedCleaned) << "round " << round;
         std::string spaces = text;
-        CFileParser::CollapseSpaces(spaces);
+        CollapseSpaces(spaces);
         ASSERT_EQ(spaces, literal::CollapseSpaces(text)) << "round " << round;
     }
 }
@@ -440,17 +445,17 @@ TEST(BodyKeywordsEquivalence, MatchesTheLiteralPipeline) {
         }
         const StringList expected = literal::BodyKeywords(page, tagPhrases, s);
         StringList fast = tagPhrases;
-        CFileParser::ExtractBodyKeywords(page, fast, s);
+        ExtractBodyKeywords(page, fast, s);
         ASSERT_EQ(fast, expected) << "round " << round << " page '" << page << "'";
         StringList lowered = tagPhrases;
-        CFileParser::ExtractBodyKeywords(CLowerCasedPage{LowerCase(page)}, lowered, s);
+        ExtractBodyKeywords(CLowerCasedPage{LowerCase(page)}, lowered, s);
         ASSERT_EQ(lowered, fast) << "round " << round;
 
         // As the page harvest runs it: the duplicate removal folded into the body step.
         StringList expectedUnique = expected;
         literal::RemoveDuplicates(expectedUnique);
         StringList unique = tagPhrases;
-        CFileParser::ExtractBodyKeywordsUnique(LowerCase(page), unique, s);
+        ExtractBodyKeywordsUnique(LowerCase(page), unique, s);
         ASSERT_EQ(unique, expectedUnique) << "round " << round << " page '" << page << "'";
     }
 }
@@ -471,11 +476,11 @@ TEST(FilterEquivalence, TagPhrasesPassExactlyWhenNoEntryOccurs) {
         }
         const StringList phrases = RandomList(rng, 30);
         StringList fast;
-        CFileParser::AddTagPhrases(fast, phrases, s);
+        AddTagPhrases(fast, phrases, s);
         StringList unfiltered;
         CHarvestSettings noFilters = s;
         noFilters.m_filters.clear();
-        CFileParser::AddTagPhrases(unfiltered, phrases, noFilters);
+        AddTagPhrases(unfiltered, phrases, noFilters);
         std::erase_if(unfiltered, [&](const std::string& p) {
             return literal::MatchesAnyFilter(p, s.m_filters);
         });
@@ -569,12 +574,12 @@ TEST(FindMarkerEquivalence, TagTextFromTheOpenersOfOneScanMatchesAScanPerTag) {
                 page.append(static_cast<std::size_t>(RandomInt(rng, 1, 20)), 'a');
             }
         }
-        const CTagOpeners openers = CFileParser::FindTagOpeners(CLowerCasedPage{page});
+        const CTagOpeners openers = FindTagOpeners(CLowerCasedPage{page});
         for (std::string_view tag : CTagOpeners::kTags) {
             StringList scanned;
-            CFileParser::ExtractTagText(CLowerCasedPage{page}, scanned, tag);
+            ExtractTagText(CLowerCasedPage{page}, scanned, tag);
             StringList indexed;
-            CFileParser::ExtractTagText(CLowerCasedPage{page, &openers}, indexed, tag);
+            ExtractTagText(CLowerCasedPage{page, &openers}, indexed, tag);
             ASSERT_EQ(indexed, scanned) << tag << " in '" << page << "'";
         }
     }

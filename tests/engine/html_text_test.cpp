@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/file_parser.h"
+#include "engine/html_text.h"
 
 namespace lze {
 namespace {
@@ -25,65 +25,58 @@ TEST_P(CleaningTest, GivesExpectedText) {
 }
 
 const CleaningCase kCleaningCases[] = {
-    {"TrimSpacesKeepsTabsAndLineEnds", CFileParser::TrimSpaces, "  \ta b\n  ", "\ta b\n"},
-    {"TrimSpacesOfBlanksIsEmpty", CFileParser::TrimSpaces, "    ", ""},
-    {"CollapseSpacesFoldsRunsAndTrimsOneEachSide", CFileParser::CollapseSpaces, "   a    b  ",
-     "a b"},
-    {"PunctuationToSpacesKeepsCaretUnderscoreBracesDigitsAndHighBytes",
-     CFileParser::PunctuationToSpaces, "a!b/c:d@e[f]g`h|i~j^k_l{m}n9\xE9\t\n\r",
-     "a b c d e f g h i j^k_l{m}n9\xE9   "},
-    {"RemoveEntitiesDropsEachRunThroughSemicolon", CFileParser::RemoveEntities, "a&amp;b&x;c",
-     "abc"},
-    {"RemoveEntitiesWithoutSemicolonDropsTheRest", CFileParser::RemoveEntities, "keep&drop all",
-     "keep"},
-    {"RemoveTagsReplacesNamedEntitiesBySpaces", CFileParser::RemoveTags,
-     "a&nbsp;b&amp;c&copy;d&quote;e", "a b c d e"},
-    {"RemoveTagsDropsTags", CFileParser::RemoveTags, "<p class=x>one</p> two<br>", "one two"},
-    {"RemoveTagsCapsAnUnclosedTag", CFileParser::RemoveTags, "<" + std::string(2000, 'x'),
+    {"TrimSpacesKeepsTabsAndLineEnds", TrimSpaces, "  \ta b\n  ", "\ta b\n"},
+    {"TrimSpacesOfBlanksIsEmpty", TrimSpaces, "    ", ""},
+    {"CollapseSpacesFoldsRunsAndTrimsOneEachSide", CollapseSpaces, "   a    b  ", "a b"},
+    {"PunctuationToSpacesKeepsCaretUnderscoreBracesDigitsAndHighBytes", PunctuationToSpaces,
+     "a!b/c:d@e[f]g`h|i~j^k_l{m}n9\xE9\t\n\r", "a b c d e f g h i j^k_l{m}n9\xE9   "},
+    {"RemoveEntitiesDropsEachRunThroughSemicolon", RemoveEntities, "a&amp;b&x;c", "abc"},
+    {"RemoveEntitiesWithoutSemicolonDropsTheRest", RemoveEntities, "keep&drop all", "keep"},
+    {"RemoveTagsReplacesNamedEntitiesBySpaces", RemoveTags, "a&nbsp;b&amp;c&copy;d&quote;e",
+     "a b c d e"},
+    {"RemoveTagsDropsTags", RemoveTags, "<p class=x>one</p> two<br>", "one two"},
+    {"RemoveTagsCapsAnUnclosedTag", RemoveTags, "<" + std::string(2000, 'x'),
      std::string(999, 'x')},
-    {"RemoveCommentBlocksDropsComments", CFileParser::RemoveCommentBlocks, "a<!-- x -->b<!--c",
-     "ab"},
-    {"RemoveCommentBlocksTakesShortestCommentWhole", CFileParser::RemoveCommentBlocks, "a<!-->b",
-     "ab"},
-    {"RemoveScriptBlocksEndsAtNoscriptCloser", CFileParser::RemoveScriptBlocks,
-     "<script>a/noscript>b", "b"},
-    {"RemoveScriptBlocksIgnoresNoscriptOpener", CFileParser::RemoveScriptBlocks,
-     "<noscript>a</noscript>b", "<noscript>a</noscript>b"},
-    {"RemoveScriptBlocksUnclosedRunsToEnd", CFileParser::RemoveScriptBlocks, "a<script>var x", "a"},
-    {"RemoveOptionBlocks", CFileParser::RemoveOptionBlocks, "a<option>x</option>b", "ab"},
-    {"RemoveStyleBlocks", CFileParser::RemoveStyleBlocks, "a<style>p{}</style>b", "ab"},
+    {"RemoveCommentBlocksDropsComments", RemoveCommentBlocks, "a<!-- x -->b<!--c", "ab"},
+    {"RemoveCommentBlocksTakesShortestCommentWhole", RemoveCommentBlocks, "a<!-->b", "ab"},
+    {"RemoveScriptBlocksEndsAtNoscriptCloser", RemoveScriptBlocks, "<script>a/noscript>b", "b"},
+    {"RemoveScriptBlocksIgnoresNoscriptOpener", RemoveScriptBlocks, "<noscript>a</noscript>b",
+     "<noscript>a</noscript>b"},
+    {"RemoveScriptBlocksUnclosedRunsToEnd", RemoveScriptBlocks, "a<script>var x", "a"},
+    {"RemoveOptionBlocks", RemoveOptionBlocks, "a<option>x</option>b", "ab"},
+    {"RemoveStyleBlocks", RemoveStyleBlocks, "a<style>p{}</style>b", "ab"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cleaning, CleaningTest, ::testing::ValuesIn(kCleaningCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Markers, MatchPrefixAndComments) {
-    EXPECT_EQ(CFileParser::MatchPrefix("abc", 0, "ab"), 2u);
-    EXPECT_EQ(CFileParser::MatchPrefix("abc", 1, "ab"), npos);
-    EXPECT_EQ(CFileParser::MatchPrefix("abc", 3, ""), npos);  // at the end
-    EXPECT_EQ(CFileParser::MatchPrefix("abc", npos, "a"), npos);
+    EXPECT_EQ(MatchPrefix("abc", 0, "ab"), 2u);
+    EXPECT_EQ(MatchPrefix("abc", 1, "ab"), npos);
+    EXPECT_EQ(MatchPrefix("abc", 3, ""), npos);  // at the end
+    EXPECT_EQ(MatchPrefix("abc", npos, "a"), npos);
 
-    EXPECT_EQ(CFileParser::SkipComment("<!-- x -->y", 0), 10u);
-    EXPECT_EQ(CFileParser::SkipComment("<!-- x", 0), 6u);
-    EXPECT_EQ(CFileParser::SkipComment("x<!---->", 0), npos);
+    EXPECT_EQ(SkipComment("<!-- x -->y", 0), 10u);
+    EXPECT_EQ(SkipComment("<!-- x", 0), 6u);
+    EXPECT_EQ(SkipComment("x<!---->", 0), npos);
 
-    EXPECT_EQ(CFileParser::SkipSpaceAndComments("x", 0), npos);
-    EXPECT_EQ(CFileParser::SkipSpaceAndComments(" \t<!--a--> \nx", 0), 12u);
+    EXPECT_EQ(SkipSpaceAndComments("x", 0), npos);
+    EXPECT_EQ(SkipSpaceAndComments(" \t<!--a--> \nx", 0), 12u);
 }
 
 TEST(Markers, CutBeforeLeavesOutUnchangedWhenMarkerIsMissing) {
     std::string out = "old";
-    EXPECT_EQ(CFileParser::CutBefore("abc</b>def", 1, "</b>", out), 7u);
+    EXPECT_EQ(CutBefore("abc</b>def", 1, "</b>", out), 7u);
     EXPECT_EQ(out, "bc");
     out = "old";
-    EXPECT_EQ(CFileParser::CutBefore("abc", 0, "</b>", out), npos);
+    EXPECT_EQ(CutBefore("abc", 0, "</b>", out), npos);
     EXPECT_EQ(out, "old");
 }
 
 TEST(FormatCount, PlainDecimal) {
-    EXPECT_EQ(CFileParser::FormatCount(-1234), "-1234");
-    EXPECT_EQ(CFileParser::FormatCount(0), "0");
-    EXPECT_EQ(CFileParser::FormatCount(1234567), "1234567");
+    EXPECT_EQ(FormatCount(-1234), "-1234");
+    EXPECT_EQ(FormatCount(0), "0");
+    EXPECT_EQ(FormatCount(1234567), "1234567");
 }
 
 TEST(LowerCase, MapsWindows1251Capitals) {

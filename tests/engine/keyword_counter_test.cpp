@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/file_parser.h"
+#include "engine/body_keywords.h"
+#include "engine/keyword_counter.h"
 
 namespace lze {
 namespace {
@@ -13,7 +14,7 @@ CHarvestSettings BodyOnly() {
 
 StringList BodyKeywords(const std::string& body, const CHarvestSettings& s,
                         StringList keywords = {}) {
-    CFileParser::ExtractBodyKeywords(body, keywords, s);
+    ExtractBodyKeywords(body, keywords, s);
     return keywords;
 }
 
@@ -91,22 +92,22 @@ TEST(AddTagPhrases, KindsByNumberOfSpaces) {
     s.iMaxWordLength = 5;
     s.m_filters = {"xxx"};
     StringList keywords;
-    CFileParser::AddTagPhrases(keywords,
-                               {"one", "toolong", "two words", "two toolong", "one two six",
-                                "four word tag here", "big xxx deal", "e-com"},
-                               s);
+    AddTagPhrases(keywords,
+                  {"one", "toolong", "two words", "two toolong", "one two six",
+                   "four word tag here", "big xxx deal", "e-com"},
+                  s);
     EXPECT_EQ(keywords, (StringList{"one", "two words", "one two six", "e-com"}));
     s.bShouldExtract1WordKeywords = s.bShouldExtract2WordKeywords = s.bShouldExtract3WordKeywords =
         false;
     keywords.clear();
-    CFileParser::AddTagPhrases(keywords, {"one", "two words"}, s);
+    AddTagPhrases(keywords, {"one", "two words"}, s);
     EXPECT_TRUE(keywords.empty());
 }
 
 TEST(SortByFrequency, TieOutcomeOfTheExchangeLoop) {
     StringList phrases{"a", "b", "c", "d"};
     std::vector<std::int32_t> counts{1, 2, 1, 2};
-    CFileParser::SortByFrequency(phrases, counts);
+    SortByFrequency(phrases, counts);
     EXPECT_EQ(phrases, (StringList{"b", "d", "c", "a"}));
     EXPECT_EQ(counts, (std::vector<std::int32_t>{2, 2, 1, 1}));
 }
@@ -114,18 +115,18 @@ TEST(SortByFrequency, TieOutcomeOfTheExchangeLoop) {
 TEST(MergeDuplicates, FoldsIntoFirstOccurrenceAddingOneEach) {
     StringList strings{"x", "y", "x", "z", "x", "y"};
     std::vector<std::int32_t> counts{5, 1, 7, 1, 9, 1};
-    CFileParser::MergeDuplicates(strings, &counts);
+    MergeDuplicates(strings, &counts);
     EXPECT_EQ(strings, (StringList{"x", "y", "z"}));
     EXPECT_EQ(counts, (std::vector<std::int32_t>{7, 2, 1}));
 
     StringList list{"b", "a", "b", "a", "c"};
-    CFileParser::RemoveDuplicates(list);
+    RemoveDuplicates(list);
     EXPECT_EQ(list, (StringList{"b", "a", "c"}));
 }
 
 TEST(SortAlphabetically, UnsignedByteOrder) {
     StringList list{"\xE0", "b", "B", "a", "\x7F"};
-    CFileParser::SortAlphabetically(list);
+    SortAlphabetically(list);
     EXPECT_EQ(list, (StringList{"B", "a", "b", "\x7F", "\xE0"}));
 }
 

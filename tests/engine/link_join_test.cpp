@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/file_parser.h"
+#include "engine/link_join.h"
 #include "engine/url.h"
 
 namespace lze {
@@ -17,8 +17,7 @@ class ResolveLinkTest : public ::testing::TestWithParam<JoinCase> {};
 
 TEST_P(ResolveLinkTest, Resolves) {
     const JoinCase& c = GetParam();
-    EXPECT_EQ(CFileParser::ResolveLink(CFileParser::GetHostName(c.pageUrl), c.pageUrl, c.href),
-              c.expected);
+    EXPECT_EQ(ResolveLink(GetHostName(c.pageUrl), c.pageUrl, c.href), c.expected);
 }
 
 const JoinCase kJoinCases[] = {

@@ -12,8 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/file_parser.h"
 #include "engine/harvest_settings.h"
+#include "engine/html_text.h"
+#include "engine/splitting.h"
 #include "engine/text.h"
 
 namespace lze::literal {
@@ -290,11 +291,11 @@ inline StringList BodyKeywords(const std::string& page, StringList keywords,
     text = RemoveSections(text, "<style", {"</style>"});
     text = RemoveTags(text);
     text = RemoveEntities(text);
-    CFileParser::PunctuationToSpaces(text);
+    lze::PunctuationToSpaces(text);
     RemoveStopWords(text, s.m_stopWords);
     text = CollapseSpaces(text);
     StringList words;
-    CFileParser::SplitWords(text, words);
+    lze::SplitWords(text, words);
     BodyKeywordsFromWords(words, keywords, s);
     return keywords;
 }

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "engine/file_parser.h"
+#include "engine/body_keywords.h"
+#include "engine/page_parser.h"
 
 namespace lze {
 namespace {
 
 TEST(ExtractMetaKeywords, FirstKeywordsTagAfterOtherMetaTags) {
     StringList out;
-    CFileParser::ExtractMetaKeywords(
+    ExtractMetaKeywords(
         "<META name=\"description\" content=\"about, us\">"
         "<meta name=\"Keywords\" content=\"Blue widgets, cheap widgets; sale\">"
         "<meta name=\"keywords\" content=\"second\">",
@@ -17,41 +18,39 @@ TEST(ExtractMetaKeywords, FirstKeywordsTagAfterOtherMetaTags) {
 
 TEST(ExtractMetaKeywords, KeyphrasesWithoutCommaGiveOneWordEach) {
     StringList out;
-    CFileParser::ExtractMetaKeywords("<meta name=keyphrases content='red green' >", out);
+    ExtractMetaKeywords("<meta name=keyphrases content='red green' >", out);
     EXPECT_EQ(out, (StringList{"red", "green"}));
 }
 
 TEST(ExtractMetaKeywords, UnparsableCandidatesAreSkipped) {
     StringList out;
-    CFileParser::ExtractMetaKeywords("<meta><metadata x=1><meta name=keywords content=ok >", out);
+    ExtractMetaKeywords("<meta><metadata x=1><meta name=keywords content=ok >", out);
     EXPECT_EQ(out, (StringList{"ok"}));
 }
 
 TEST(ExtractTagText, HeadingsTitleAndTheirLimits) {
     StringList out;
-    CFileParser::ExtractTagText("<H1>Welcome Home</H1><h1 class=x>No</h1><h1>" +
-                                    std::string(51, 'a') + "</h1><h1>Last</h1><h1>open",
-                                out, "h1");
+    ExtractTagText("<H1>Welcome Home</H1><h1 class=x>No</h1><h1>" + std::string(51, 'a') +
+                       "</h1><h1>Last</h1><h1>open",
+                   out, "h1");
     EXPECT_EQ(out, (StringList{"welcome home", "last"}));
 }
 
 TEST(ExtractImageAlts, CapitalTagsFoundAndBareImagesSkipped) {
     StringList out;
-    CFileParser::ExtractImageAlts("<IMG SRC=a.png ALT=\"Red Car\"><img><img alt=''><imgx alt=y>",
-                                  out);
+    ExtractImageAlts("<IMG SRC=a.png ALT=\"Red Car\"><img><img alt=''><imgx alt=y>", out);
     EXPECT_EQ(out, (StringList{"red car"}));
 }
 
 TEST(ExtractTitleAttributes, AnyParsableTag) {
     StringList out;
-    CFileParser::ExtractTitleAttributes("<a href=x title=\"Go Home\">x</a><span title='Tip' >",
-                                        out);
+    ExtractTitleAttributes("<a href=x title=\"Go Home\">x</a><span title='Tip' >", out);
     EXPECT_EQ(out, (StringList{"go home", "tip"}));
 }
 
 TEST(ExtractLinks, ResolvesFiltersAndKeepsDuplicates) {
     StringList out{"stale"};
-    CFileParser::ExtractLinks(
+    ExtractLinks(
         "<a href=\"b.html\">1</a><A HREF='/c'>2</A><a href=\"mailto:x@y.z\">3</a>"
         "<a href=\"http://other.com/\">4</a><a name=x href=\"b.html\" >5</a><a href=z.html>6</a>",
         "site.com", "http://site.com/dir/page.html", out);
@@ -62,7 +61,7 @@ TEST(ExtractLinks, ResolvesFiltersAndKeepsDuplicates) {
 TEST(BodyWords, BodyTextAfterCleaning) {
     CHarvestSettings settings;
     settings.m_stopWords = {"the"};
-    StringList words = CFileParser::BodyWords(
+    StringList words = BodyWords(
         "<title>Not body</title><BODY class=x>See the <b>Cat</b>&amp;dog<!-- no --><script>no"
         "</script> a, e-mail&copy;x&y</body>",
         settings);
@@ -70,7 +69,7 @@ TEST(BodyWords, BodyTextAfterCleaning) {
 }
 
 TEST(BodyWords, PageWithoutBodyTagUsesWholeText) {
-    StringList words = CFileParser::BodyWords("plain text only", CHarvestSettings{});
+    StringList words = BodyWords("plain text only", CHarvestSettings{});
     EXPECT_EQ(words, (StringList{"plain", "text", "only"}));
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/file_parser.h"
+#include "engine/splitting.h"
 
 namespace lze {
 namespace {
@@ -24,26 +24,26 @@ TEST_P(SplitTest, Splits) {
 
 const SplitCase kSplitCases[] = {
     {"ListLinesAreLowerCasedAndTrimmed",
-     CFileParser::SplitList,
+     SplitList,
      "The\r\nAND\r\n\r\n  of  \r\n",
      {"the", "and", "of"}},
     {"ListCommaAnywhereMakesCommasTheOnlySeparators",
-     CFileParser::SplitList,
+     SplitList,
      "a, b ,c\r\nd",
      {"a", "b", "c\nd"}},
-    {"ListTabBecomesSpace", CFileParser::SplitList, "big\tdeal\nx", {"big deal", "x"}},
-    {"ListOfBlanksIsEmpty", CFileParser::SplitList, " \r\n\t ", {}},
+    {"ListTabBecomesSpace", SplitList, "big\tdeal\nx", {"big deal", "x"}},
+    {"ListOfBlanksIsEmpty", SplitList, " \r\n\t ", {}},
     {"PhrasesAtCommasAndSemicolons",
-     CFileParser::SplitPhrases,
+     SplitPhrases,
      "Blue Widgets, cheap widgets; Sale",
      {"blue widgets", "cheap widgets", "sale"}},
     {"PhrasesWithoutCommaSplitAtSpaces",
-     CFileParser::SplitPhrases,
+     SplitPhrases,
      "Blue  Widgets\nsale",
      {"blue", "widgets", "sale"}},
-    {"WordsOfOneByteAreLeftOut", CFileParser::SplitWords, "ab c de", {"ab", "de"}},
-    {"OneByteWordsOnlyGiveTheWholeText", CFileParser::SplitWords, "a b c", {"a b c"}},
-    {"WordsOfEmptyTextAreNone", CFileParser::SplitWords, "", {}},
+    {"WordsOfOneByteAreLeftOut", SplitWords, "ab c de", {"ab", "de"}},
+    {"OneByteWordsOnlyGiveTheWholeText", SplitWords, "a b c", {"a b c"}},
+    {"WordsOfEmptyTextAreNone", SplitWords, "", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Splitting, SplitTest, ::testing::ValuesIn(kSplitCases),
@@ -51,16 +51,16 @@ INSTANTIATE_TEST_SUITE_P(Splitting, SplitTest, ::testing::ValuesIn(kSplitCases),
 
 TEST(SplitLines, FilterFileRules) {
     StringList out;
-    CFileParser::SplitLines(out, "Foo (bar), baz\r\n\r\nqux\r\n", "\n");
+    SplitLines(out, "Foo (bar), baz\r\n\r\nqux\r\n", "\n");
     EXPECT_EQ(out, (StringList{"Foo -bar baz", "qux"}));
 }
 
 TEST(SplitLines, WhiteSpaceOnlyGivesOneEmptyEntryAndEmptyGivesNone) {
     StringList out;
-    CFileParser::SplitLines(out, " \r\n \n", "\n");
+    SplitLines(out, " \r\n \n", "\n");
     EXPECT_EQ(out, (StringList{""}));
     out.clear();
-    CFileParser::SplitLines(out, "", "\n");
+    SplitLines(out, "", "\n");
     EXPECT_TRUE(out.empty());
 }
 

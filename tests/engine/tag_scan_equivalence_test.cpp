@@ -4,7 +4,10 @@
 
 #include <random>
 
-#include "engine/file_parser.h"
+#include "engine/html_text.h"
+#include "engine/link_join.h"
+#include "engine/page_parser.h"
+#include "engine/tags.h"
 
 namespace lze {
 namespace {
@@ -18,13 +21,12 @@ StringList TitlesParsedOneByOne(const std::string& page) {
     StringList values;
     std::size_t pos = text.find('<');
     while (pos != std::string::npos) {
-        std::size_t after = CFileParser::ParseTag(text, pos, tagName, names, values);
+        std::size_t after = ParseTag(text, pos, tagName, names, values);
         if (after == npos) {
             pos = text.find('<', pos + 1);
             continue;
         }
-        std::string title = CFileParser::NormalizeFragment(
-            CFileParser::LookupAttribute(names, values, "title", ""));
+        std::string title = NormalizeFragment(LookupAttribute(names, values, "title", ""));
         if (!title.empty()) {
             out.push_back(std::move(title));
         }
@@ -38,10 +40,10 @@ StringList LinksParsedOneByOne(const std::string& page, const std::string& url) 
     std::string tagName;
     StringList names;
     StringList values;
-    const std::string host = CFileParser::GetHostName(url);
+    const std::string host = GetHostName(url);
     std::size_t pos = page.find('<');
     while (pos != std::string::npos) {
-        std::size_t after = CFileParser::ParseTag(page, pos, tagName, names, values);
+        std::size_t after = ParseTag(page, pos, tagName, names, values);
         if (after == npos) {
             pos = page.find('<', pos + 1);
             continue;
@@ -49,7 +51,7 @@ StringList LinksParsedOneByOne(const std::string& page, const std::string& url) 
         if (tagName == "a" || tagName == "A") {
             for (std::size_t i = 0; i < names.size(); ++i) {
                 if (LowerCase(names[i]) == "href") {
-                    std::string link = CFileParser::ResolveLink(host, url, values[i]);
+                    std::string link = ResolveLink(host, url, values[i]);
                     if (!link.empty() && link.find('@') == std::string::npos) {
                         out.push_back(std::move(link));
                     }
@@ -81,10 +83,10 @@ TEST(TagScanEquivalence, SharedScannerMatchesTagByTagParsing) {
     for (int round = 0; round < 20000; ++round) {
         const std::string page = RandomMarkup(random);
         StringList titles;
-        CFileParser::ExtractTitleAttributes(page, titles);
+        ExtractTitleAttributes(page, titles);
         ASSERT_EQ(titles, TitlesParsedOneByOne(page)) << page;
         StringList links;
-        CFileParser::ExtractLinks(page, "h.example", "http://h.example/d/", links);
+        ExtractLinks(page, "h.example", "http://h.example/d/", links);
         ASSERT_EQ(links, LinksParsedOneByOne(page, "http://h.example/d/")) << page;
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/file_parser.h"
+#include "engine/html_text.h"
+#include "engine/link_join.h"
+#include "engine/tags.h"
 
 namespace lze {
 namespace {
@@ -14,7 +16,7 @@ struct ParsedTag {
 
 ParsedTag Parse(std::string_view text) {
     ParsedTag tag;
-    tag.end = CFileParser::ParseTag(text, 0, tag.name, tag.names, tag.values);
+    tag.end = ParseTag(text, 0, tag.name, tag.names, tag.values);
     return tag;
 }
 
@@ -63,8 +65,8 @@ TEST(ParseTag, EndsAtEndOfText) {
 TEST(LookupAttribute, FirstExactNameOrDefault) {
     StringList names{"Name", "name", "name"};
     StringList values{"A", "b", "c"};
-    EXPECT_EQ(CFileParser::LookupAttribute(names, values, "name", "d"), "b");
-    EXPECT_EQ(CFileParser::LookupAttribute(names, values, "alt", "d"), "d");
+    EXPECT_EQ(LookupAttribute(names, values, "name", "d"), "b");
+    EXPECT_EQ(LookupAttribute(names, values, "alt", "d"), "d");
 }
 
 struct FragmentCase {
@@ -76,7 +78,7 @@ struct FragmentCase {
 class NormalizeFragmentTest : public ::testing::TestWithParam<FragmentCase> {};
 
 TEST_P(NormalizeFragmentTest, Normalizes) {
-    EXPECT_EQ(CFileParser::NormalizeFragment(GetParam().fragment), GetParam().normalized);
+    EXPECT_EQ(NormalizeFragment(GetParam().fragment), GetParam().normalized);
 }
 
 const FragmentCase kFragmentCases[] = {
@@ -93,29 +95,29 @@ INSTANTIATE_TEST_SUITE_P(Fragments, NormalizeFragmentTest, ::testing::ValuesIn(k
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(HtmlFragmentToText, DecodesDecimalReferencesOnly) {
-    EXPECT_EQ(CFileParser::HtmlFragmentToText("caf&#233;"), "caf\xE9");
-    EXPECT_EQ(CFileParser::HtmlFragmentToText("&#x41;"), "&#x41;");
-    EXPECT_EQ(CFileParser::HtmlFragmentToText("&#0;&#256;"), "&#0;&#256;");  // both give 0
-    EXPECT_EQ(CFileParser::HtmlFragmentToText("&#321;"), "A");               // 321 mod 256
-    EXPECT_EQ(CFileParser::HtmlFragmentToText("a\tb\nc\rd"), "abcd");
+    EXPECT_EQ(HtmlFragmentToText("caf&#233;"), "caf\xE9");
+    EXPECT_EQ(HtmlFragmentToText("&#x41;"), "&#x41;");
+    EXPECT_EQ(HtmlFragmentToText("&#0;&#256;"), "&#0;&#256;");  // both give 0
+    EXPECT_EQ(HtmlFragmentToText("&#321;"), "A");               // 321 mod 256
+    EXPECT_EQ(HtmlFragmentToText("a\tb\nc\rd"), "abcd");
 }
 
 TEST(DecodeNumericReference, ReadsAsAtoiDoes) {
     unsigned char byte = 0;
-    EXPECT_EQ(CFileParser::DecodeNumericReference("&# 65;", 0, byte), 6u);
+    EXPECT_EQ(DecodeNumericReference("&# 65;", 0, byte), 6u);
     EXPECT_EQ(byte, 'A');
-    EXPECT_EQ(CFileParser::DecodeNumericReference("&#-23;", 0, byte), 6u);
+    EXPECT_EQ(DecodeNumericReference("&#-23;", 0, byte), 6u);
     EXPECT_EQ(byte, 233);
-    EXPECT_EQ(CFileParser::DecodeNumericReference("&#65", 0, byte), npos);
-    EXPECT_EQ(CFileParser::DecodeNumericReference("&#99999999999999999999999;", 0, byte), 26u);
+    EXPECT_EQ(DecodeNumericReference("&#65", 0, byte), npos);
+    EXPECT_EQ(DecodeNumericReference("&#99999999999999999999999;", 0, byte), 26u);
     EXPECT_EQ(byte, 0xFF);  // saturates like strtol, then the low byte
 }
 
 TEST(GetHostName, HostOfAbsoluteAddresses) {
-    EXPECT_EQ(CFileParser::GetHostName("http://user:pw@Example.com:8080/a?b"), "Example.com");
-    EXPECT_EQ(CFileParser::GetHostName("https://www.x.ru"), "www.x.ru");
-    EXPECT_EQ(CFileParser::GetHostName("www.x.ru/a"), "");
-    EXPECT_EQ(CFileParser::GetHostName(""), "");
+    EXPECT_EQ(GetHostName("http://user:pw@Example.com:8080/a?b"), "Example.com");
+    EXPECT_EQ(GetHostName("https://www.x.ru"), "www.x.ru");
+    EXPECT_EQ(GetHostName("www.x.ru/a"), "");
+    EXPECT_EQ(GetHostName(""), "");
 }
 
 }  // namespace

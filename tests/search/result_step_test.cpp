@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "engine/charset.h"
+#include "engine/link_join.h"
+#include "engine/page_parser.h"
 #include "engine/text.h"
 #include "pipeline/page_harvest.h"
 #include "serp_test_support.h"
@@ -119,7 +121,7 @@ TEST_F(ResultStepTest, EngineMarkerIsCaseSensitiveInTheAddress) {
     EXPECT_TRUE(m_harvest.m_slots.m_organic.empty());
     // Not a result page: the links are the page's own.
     StringList links;
-    CFileParser::ExtractLinks(page, CFileParser::GetHostName(url), url, links);
+    ExtractLinks(page, GetHostName(url), url, links);
     ASSERT_FALSE(links.empty());
     EXPECT_EQ(m_harvest.m_resultUrls, links);
 }

@@ -1,0 +1,28 @@
+// Body text to words, words to counted 1-, 2- and 3-word keywords.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/harvest_settings.h"
+#include "engine/page_parser.h"
+#include "engine/text.h"
+
+namespace lze {
+
+// Body text to words, words to keywords: removes stop-word tag phrases from keywords,
+// appends the 3-, 2- and 1-word body keywords and applies the per-page cap.
+void ExtractBodyKeywords(std::string_view page, StringList& keywords,
+                         const CHarvestSettings& settings);
+void ExtractBodyKeywords(CLowerCasedPage page, StringList& keywords,
+                         const CHarvestSettings& settings);
+// ExtractBodyKeywords followed by RemoveDuplicates on the whole list, as the page harvest
+// runs them. The body phrases are distinct among themselves, so only the tag phrases are
+// compared as strings, and a body phrase equal to one of them is left out where it falls.
+// It takes the lower-cased page over as the buffer of the body text.
+void ExtractBodyKeywordsUnique(std::string&& loweredPage, StringList& keywords,
+                               const CHarvestSettings& settings);
+// First stage of the above: the body word list in page order, stop words removed.
+StringList BodyWords(std::string_view page, const CHarvestSettings& settings);
+
+}  // namespace lze

@@ -1,0 +1,42 @@
+// Markers and prefix tests, the cleaning passes and the text of small HTML fragments: linear
+// scans with a few fixed markers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/text.h"
+
+namespace lze {
+
+// ---- Markers and prefix tests. Positions are indexes; npos is "none".
+std::size_t MatchPrefix(std::string_view text, std::size_t pos, std::string_view marker);
+std::size_t SkipComment(std::string_view text, std::size_t pos);
+std::size_t SkipSpaceAndComments(std::string_view text, std::size_t pos);
+std::size_t CutBefore(std::string_view text, std::size_t pos, std::string_view marker,
+                      std::string& out);
+// Plain substring search from pos; npos when absent or pos is npos.
+std::size_t Find(std::string_view text, std::size_t pos, std::string_view marker);
+
+// ---- Cleaning: each replaces the text it is given.
+void TrimSpaces(std::string& text);
+void CollapseSpaces(std::string& text);
+void PunctuationToSpaces(std::string& text);
+void RemoveEntities(std::string& text);
+void RemoveTags(std::string& text);
+void RemoveCommentBlocks(std::string& text);
+void RemoveScriptBlocks(std::string& text);
+void RemoveOptionBlocks(std::string& text);
+void RemoveStyleBlocks(std::string& text);
+
+// ---- Fragment text.
+std::size_t DecodeNumericReference(std::string_view text, std::size_t pos, unsigned char& out);
+std::string HtmlFragmentToText(std::string_view fragment);
+std::string NormalizeFragment(std::string_view fragment);
+
+// ---- Numbers.
+std::string FormatCount(std::int64_t n);
+
+}  // namespace lze

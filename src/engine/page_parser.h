@@ -1,0 +1,42 @@
+// The page parser: the tag phrases and links of one page. Each extraction takes the page as it
+// is and appends to out.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "engine/text.h"
+
+namespace lze {
+
+// Where the openers "<h1>" to "<h5>" and "<title>" start in a lower-cased page, found in one
+// scan: a harvest reads the text of all six tags, and a scan per tag reads the page six times.
+struct CTagOpeners {
+    static constexpr std::string_view kTags[] = {"h1", "h2", "h3", "h4", "h5", "title"};
+    std::array<std::vector<std::size_t>, 6> positions;  // rising, per tag of kTags
+};
+
+// A page already lower-cased with LowerCase. The extractions that read a lower-cased copy of
+// the page take it as it is, so a harvest that runs several of them lower-cases the page once.
+struct CLowerCasedPage {
+    std::string_view text;
+    // When set (FindTagOpeners of this text), ExtractTagText takes its tag's openers from it.
+    const CTagOpeners* openers = nullptr;
+};
+
+void ExtractMetaKeywords(std::string_view page, StringList& out);
+void ExtractImageAlts(std::string_view page, StringList& out);
+void ExtractTagText(std::string_view page, StringList& out, std::string_view tag);
+void ExtractTitleAttributes(std::string_view page, StringList& out);
+void ExtractMetaKeywords(CLowerCasedPage page, StringList& out);
+void ExtractImageAlts(CLowerCasedPage page, StringList& out);
+void ExtractTagText(CLowerCasedPage page, StringList& out, std::string_view tag);
+void ExtractTitleAttributes(CLowerCasedPage page, StringList& out);
+CTagOpeners FindTagOpeners(CLowerCasedPage page);
+// Clears out, then appends the absolute address of every anchor's HREF.
+void ExtractLinks(std::string_view page, std::string_view host, std::string_view pageUrl,
+                  StringList& out);
+
+}  // namespace lze
