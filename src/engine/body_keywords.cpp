@@ -8,7 +8,6 @@
 #include <initializer_list>
 #include <span>
 
-#include "engine/body_cleaning.h"
 #include "engine/body_keywords.h"
 #include "engine/filter_matcher.h"
 #include "engine/find_marker.h"

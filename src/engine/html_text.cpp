@@ -8,7 +8,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/body_cleaning.h"
 #include "engine/find_marker.h"
 #include "engine/html_text.h"
 

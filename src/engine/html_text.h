@@ -25,6 +25,9 @@ void TrimSpaces(std::string& text);
 void CollapseSpaces(std::string& text);
 void PunctuationToSpaces(std::string& text);
 void RemoveEntities(std::string& text);
+// RemoveEntities, then PunctuationToSpaces, in one pass: the body text needs both, and the
+// page parser's two passes read it twice.
+void RemoveEntitiesAndPunctuation(std::string& text);
 void RemoveTags(std::string& text);
 void RemoveCommentBlocks(std::string& text);
 void RemoveScriptBlocks(std::string& text);

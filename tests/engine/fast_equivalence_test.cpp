@@ -4,7 +4,6 @@
 
 #include <random>
 
-#include "engine/body_cleaning.h"
 #include "engine/body_keywords.h"
 #include "engine/charset.h"
 #include "engine/find_marker.h"
