@@ -65,24 +65,44 @@ std::string ValidUtf8(std::string_view bytes) {
 }
 
 std::string TerminalText(std::string_view bytes, bool keepLineEnds) {
-    const std::string valid = ValidUtf8(bytes);
+    // One pass: a whole page's vocabulary goes through here on its way out.
     std::string out;
-    out.reserve(valid.size());
-    for (std::size_t i = 0; i < valid.size(); ++i) {
-        const auto c = static_cast<unsigned char>(valid[i]);
-        const bool lineEnd =
-            keepLineEnds &&
-            (c == '\n' || (c == '\r' && i + 1 < valid.size() && valid[i + 1] == '\n'));
-        if ((c < 0x20 && c != '\t' && !lineEnd) || c == 0x7F) {
-            out.append(kReplacement);
-        } else if (c == 0xC2 && i + 1 < valid.size() &&
-                   static_cast<unsigned char>(valid[i + 1]) <= 0x9F) {
-            // U+0080 to U+009F, the C1 controls (the continuation byte is at least 0x80).
-            out.append(kReplacement);
-            ++i;
-        } else {
-            out.push_back(valid[i]);
+    out.reserve(bytes.size() + bytes.size() / 8);
+    const auto at = [&bytes](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // Printable ASCII and tabs, most of any text, are copied a run at a time.
+        std::size_t run = i;
+        while (run < size && ((at(run) >= 0x20 && at(run) < 0x7F) || at(run) == '\t')) {
+            ++run;
         }
+        out.append(bytes.substr(i, run - i));
+        i = run;
+        if (i == size) {
+            break;
+        }
+        const unsigned char c = at(i);
+        if (c < 0x80) {
+            const bool lineEnd =
+                keepLineEnds && (c == '\n' || (c == '\r' && i + 1 < size && bytes[i + 1] == '\n'));
+            if (lineEnd) {
+                out.push_back(static_cast<char>(c));
+            } else {
+                out.append(kReplacement);
+            }
+            ++i;
+            continue;
+        }
+        const std::size_t length = SequenceLength(bytes, i);
+        // An ill-formed byte, or U+0080 to U+009F (the C1 controls).
+        if (length == 0 || (c == 0xC2 && at(i + 1) <= 0x9F)) {
+            out.append(kReplacement);
+            i += length == 0 ? 1 : length;
+            continue;
+        }
+        out.append(bytes.substr(i, length));
+        i += length;
     }
     return out;
 }

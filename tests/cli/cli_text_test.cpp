@@ -67,6 +67,47 @@ TEST(TerminalTextLog, KeepsTheLineEndsOfTheLogOnly) {
               "a ..." + kFffd + " 1\r\nb" + kFffd + "c\n");
 }
 
+// The one-pass conversion against its definition: valid UTF-8 first, then every control
+// character of the valid text replaced; over random bytes rich in the bytes that matter.
+TEST(TerminalTextDefinition, AgreesWithValidUtf8ThenControlsReplaced) {
+    auto byDefinition = [](std::string_view bytes, bool keepLineEnds) {
+        const std::string valid = ValidUtf8(bytes);
+        std::string out;
+        for (std::size_t i = 0; i < valid.size(); ++i) {
+            const auto c = static_cast<unsigned char>(valid[i]);
+            const bool lineEnd =
+                keepLineEnds &&
+                (c == '\n' || (c == '\r' && i + 1 < valid.size() && valid[i + 1] == '\n'));
+            if ((c < 0x20 && c != '\t' && !lineEnd) || c == 0x7F) {
+                out += kFffd;
+            } else if (c == 0xC2 && i + 1 < valid.size() &&
+                       static_cast<unsigned char>(valid[i + 1]) <= 0x9F) {
+                out += kFffd;
+                ++i;
+            } else {
+                out.push_back(valid[i]);
+            }
+        }
+        return out;
+    };
+    const unsigned char alphabet[] = {'a',  ' ',  '\t', '\r', '\n', 0x1B, 0x7F, 0x80, 0x9B, 0xA0,
+                                      0xBF, 0xC2, 0xD0, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0x00};
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        seed = seed * 1664525u + 1013904223u;
+        const std::size_t length = seed >> 28;
+        for (std::size_t k = 0; k < length; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            bytes.push_back(static_cast<char>(alphabet[(seed >> 16) % std::size(alphabet)]));
+        }
+        for (const bool keepLineEnds : {false, true}) {
+            ASSERT_EQ(TerminalText(bytes, keepLineEnds), byDefinition(bytes, keepLineEnds))
+                << ::testing::PrintToString(bytes) << " keepLineEnds=" << keepLineEnds;
+        }
+    }
+}
+
 class AddressTest : public ::testing::TestWithParam<TextRow> {};
 
 TEST_P(AddressTest, KeepsTheAddressAsTyped) {
