@@ -33,7 +33,8 @@ struct CFetchLimits {
 };
 
 struct CFetchOptions {
-    // UTF-8; the window passes its translated name.
+    // UTF-8; both front ends send the default, so a site owner sees one name and robots.txt
+    // rules for it hold for the window's runs too.
     std::string userAgent{kDefaultUserAgent};
     CFetchLimits limits;
     // When set, the transfer ends (with the empty text) soon after the flag turns true.

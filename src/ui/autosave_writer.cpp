@@ -40,7 +40,6 @@ void CAutosaveWriter::AppendPage(const std::string& url, const StringList& keywo
         return;
     }
     CFetchOptions options;
-    options.userAgent = m_app.Translate(CLumoraZadozidEzerivuveApp::kTitle).toStdString();
     RunThenCallback(
         m_writer, this,
         [file = m_pFile, recordUrls = m_app.Settings().bSaveURLToAutoSaveFile,

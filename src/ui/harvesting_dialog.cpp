@@ -76,7 +76,6 @@ CHarvestingDialog::CHarvestingDialog(CLumoraZadozidEzerivuveApp& app, CMainFrame
     if (app.Settings().bObeyRobotsTxt) {
         m_pRobots = std::make_shared<CSharedRobots>();
         CFetchOptions robotsOptions;
-        robotsOptions.userAgent = app.Translate(CLumoraZadozidEzerivuveApp::kTitle).toStdString();
         robotsOptions.cancel = &m_pRobots->cancel;
         // The flag lives beside the cache whose fetches read it.
         m_pRobots->cache.emplace(HttpRobotsFetch(robotsOptions));
@@ -147,7 +146,6 @@ void CHarvestingDialog::StartFetch(std::int64_t fetchNumber, const std::string& 
     m_frame.ResultsPanel().ShowLoading();
 
     CFetchOptions options;
-    options.userAgent = m_app.Translate(CLumoraZadozidEzerivuveApp::kTitle).toStdString();
     RunThenCallback(
         m_workers, this,
         [fetchNumber, address, options, cancel = m_pCancelFetch,

@@ -163,7 +163,6 @@ void CMainFrame::QueryPageRank(const QUrl& url) {
     m_pCancelRank = std::make_shared<std::atomic<bool>>(false);
     const quint64 ticket = ++m_nRankQueries;
     CFetchOptions options;
-    options.userAgent = m_app.Translate(CLumoraZadozidEzerivuveApp::kTitle).toStdString();
     RunThenCallback(
         m_rankWorkers, this,
         [address = url.toString(QUrl::FullyEncoded).toStdString(),

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "engine/charset.h"
+#include "fetch/fetch_options.h"
 #include "modal_answer.h"
 #include "run_site.h"
 #include "ui/address_combo.h"
@@ -126,6 +127,10 @@ class HarvestRunsTest : public QObject {
         QVERIFY(shown.log.contains("/c.html ... skipped (robots.txt)"));
         QCOMPARE(m_site.Hits("polite.localhost/c.html"), 0);
         QCOMPARE(m_site.Hits("polite.localhost/robots.txt"), 1);
+        // The window names itself as lze does, so the rules written for it hold.
+        for (const char* asked : {"polite.localhost/robots.txt", "polite.localhost/a.html"}) {
+            QCOMPARE(m_site.UserAgent(asked), std::string(kDefaultUserAgent));
+        }
     }
 
     // From Search Results (Google): the result pages are harvested, the engine's own are not.

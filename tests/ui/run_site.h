@@ -57,6 +57,11 @@ class CRunSite {
         std::lock_guard lock(m_mutex);
         return m_hits[hostAndPath];
     }
+    // The User-Agent of the last request for host + path.
+    std::string UserAgent(const std::string& hostAndPath) {
+        std::lock_guard lock(m_mutex);
+        return m_userAgents[hostAndPath];
+    }
 
   private:
     static std::string Page(const std::string& title, const std::string& heading,
@@ -75,6 +80,7 @@ class CRunSite {
         {
             std::lock_guard lock(m_mutex);
             ++m_hits[host + request.path];
+            m_userAgents[host + request.path] = request.get_header_value("User-Agent");
         }
         if (host == "www.google.localhost" && request.path == "/search") {
             response.set_content(ResultPage(request.get_param_value("q")), "text/html");
@@ -141,6 +147,7 @@ class CRunSite {
     std::atomic<bool> m_bStopping{false};
     std::mutex m_mutex;
     std::map<std::string, int> m_hits;
+    std::map<std::string, std::string> m_userAgents;
 };
 
 }  // namespace lze::test
