@@ -29,6 +29,7 @@ CHarvestingDialog::CHarvestingDialog(CLumoraZadozidEzerivuveApp& app, CMainFrame
             [&app](std::string_view text) { return app.Dictionary().Translate(text); }),
       m_pLabel(new QLabel(app.Translate("Harvesting keywords..."), this)),
       m_pProgress(new QProgressBar(this)),
+      m_pTally(new QLabel(this)),
       m_pLog(new QPlainTextEdit(this)),
       m_pSkip(new QPushButton(app.Translate("Skip Url"), this)),
       m_pStop(new QPushButton(app.Translate("Stop"), this)),
@@ -44,6 +45,7 @@ CHarvestingDialog::CHarvestingDialog(CLumoraZadozidEzerivuveApp& app, CMainFrame
     m_pProgress->setAccessibleName(app.Translate("Harvesting keywords..."));
     m_pProgress->setRange(0, 0);
     m_pProgress->setTextVisible(false);
+    m_pTally->setObjectName(QStringLiteral("runTally"));
     m_pLog->setObjectName(QStringLiteral("runLog"));
     m_pLog->setAccessibleName(app.Translate("Log"));
     m_pLog->setReadOnly(true);
@@ -64,6 +66,7 @@ CHarvestingDialog::CHarvestingDialog(CLumoraZadozidEzerivuveApp& app, CMainFrame
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pLabel);
     layout->addWidget(m_pProgress);
+    layout->addWidget(m_pTally);
     layout->addWidget(m_pLog, 1);
     layout->addLayout(buttons);
 
@@ -224,7 +227,16 @@ void CHarvestingDialog::OnRunEnded(ERunResult result) {
     done(result == ERunResult::Finished ? QDialog::Accepted : QDialog::Rejected);
 }
 
+QString CHarvestingDialog::TallyLine() const {
+    return m_pTally->text();
+}
+
 void CHarvestingDialog::OnLogChanged() {
+    // Every page the run files or gives up writes to the log: the figures move with it.
+    const CRunTally tally = m_run.Tally();
+    m_pTally->setText(
+        m_app.Translate("%1 pages done, %2 queued").arg(tally.visited).arg(tally.queued));
+
     const std::string& log = m_run.Log();
     if (log.size() <= m_logShown) {
         return;
@@ -239,7 +251,13 @@ void CHarvestingDialog::OnLogChanged() {
 }
 
 void CHarvestingDialog::OnProgressChanged() {
-    m_pProgress->setRange(0, std::max(1, m_run.ProgressRange()));
+    // The bar counts start addresses; with one (a site crawl) it could only jump from empty to
+    // full at the end, so it shows that the run is busy instead.
+    if (m_run.ProgressRange() <= 1) {
+        m_pProgress->setRange(0, 0);
+        return;
+    }
+    m_pProgress->setRange(0, m_run.ProgressRange());
     m_pProgress->setValue(m_run.ProgressPosition());
 }
 

@@ -47,6 +47,8 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
     // The site report of the pages filed so far; call once, when the run has ended.
     CSiteReport TakeReport() { return m_report.Build(); }
     QProgressBar& Progress() const { return *m_pProgress; }
+    // "12 pages done, 30 queued": the run's pages so far, below the bar.
+    QString TallyLine() const;
 
   public slots:
     int exec() override;
@@ -85,6 +87,7 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
     CSiteReportBuilder m_report;
     QLabel* m_pLabel;
     QProgressBar* m_pProgress;
+    QLabel* m_pTally;
     QPlainTextEdit* m_pLog;
     QPushButton* m_pSkip;
     QPushButton* m_pStop;

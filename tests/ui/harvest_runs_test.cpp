@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -34,6 +35,9 @@ struct CShownResults {
     QString countLine;
     QString text;
     QString log;
+    // The progress dialog's page figures and its bar's maximum as the run ended.
+    QString tally;
+    int barMaximum = -1;
     bool shown = false;
 };
 
@@ -96,6 +100,9 @@ class HarvestRunsTest : public QObject {
         QCOMPARE(m_site.Hits("other.localhost/o.html"), 0);
         QVERIFY(shown.log.contains(QString::fromStdString(m_site.Url("/b.html")) +
                                    " ... 2 keywords harvested"));
+        // One start address: the bar shows a busy run, the figures count the pages (/, a, ru, b).
+        QCOMPARE(shown.barMaximum, 0);
+        QCOMPARE(shown.tally, QStringLiteral("4 pages done, 0 queued"));
     }
 
     // From Web Pages: a missing page counts as empty, an address without a scheme is fetched
@@ -114,6 +121,9 @@ class HarvestRunsTest : public QObject {
         QVERIFY(shown.log.contains("Harvesting keywords from " +
                                    QString::fromStdString(m_site.Host("site.localhost")) +
                                    "/c.html ... 2 keywords harvested"));
+        // Three start addresses: the bar counts them.
+        QCOMPARE(shown.barMaximum, 3);
+        QCOMPARE(shown.tally, QStringLiteral("3 pages done, 0 queued"));
     }
 
     // A host's robots.txt keeps the run away from what it disallows.
@@ -219,9 +229,13 @@ class HarvestRunsTest : public QObject {
                                 std::function<void(CHarvestingDialog*)> duringRun = {}) {
         CShownResults shown;
         auto log = std::make_shared<QString>();
-        AnswerNextModal<CHarvestingDialog>([duringRun, log](CHarvestingDialog* run) {
-            QObject::connect(run, &QDialog::finished, run,
-                             [run, log] { *log = run->LogEdit().toPlainText(); });
+        auto ended = std::make_shared<CShownResults>();
+        AnswerNextModal<CHarvestingDialog>([duringRun, log, ended](CHarvestingDialog* run) {
+            QObject::connect(run, &QDialog::finished, run, [run, log, ended] {
+                *log = run->LogEdit().toPlainText();
+                ended->tally = run->TallyLine();
+                ended->barMaximum = run->Progress().maximum();
+            });
             if (duringRun) {
                 duringRun(run);
             }
@@ -235,6 +249,8 @@ class HarvestRunsTest : public QObject {
             });
         trigger();
         shown.log = *log;
+        shown.tally = ended->tally;
+        shown.barMaximum = ended->barMaximum;
         return shown;
     }
 
