@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <span>
 
 #include "engine/stop_words.h"
@@ -40,15 +41,17 @@ struct COccurrence {
     bool removed;
 };
 
-class CStopWordPasses {
+// The entries of a run of matchable stop words as word ids, compiled once: a harvest asks
+// for the same list on every page.
+class CStopList {
   public:
-    CStopWordPasses(const std::string& text, std::span<const std::string> stopWords)
-        : m_words(stopWords.size()) {
-        // Entries as word ids and the spaces before each word, flat: a page's pass set-up
-        // allocates a few arrays, not a few per entry.
-        m_entryStart.reserve(stopWords.size() + 1);
+    explicit CStopList(std::span<const std::string> stopWords)
+        : m_entries(stopWords.begin(), stopWords.end()), m_words(stopWords.size()) {
+        // Entries as word ids and the spaces before each word, flat: a few arrays, not a few
+        // per entry. The table views the list's own copy of the entries.
+        m_entryStart.reserve(m_entries.size() + 1);
         m_entryStart.push_back(0);
-        for (const std::string& entry : stopWords) {
+        for (const std::string& entry : m_entries) {
             std::size_t start = 0;
             std::uint32_t spaces = 0;
             for (;;) {
@@ -69,6 +72,56 @@ class CStopWordPasses {
             }
             m_entryStart.push_back(static_cast<std::uint32_t>(m_entryWords.size()));
         }
+    }
+    CStopList(const CStopList&) = delete;
+    CStopList& operator=(const CStopList&) = delete;
+
+    bool Holds(std::span<const std::string> stopWords) const {
+        return std::equal(m_entries.begin(), m_entries.end(), stopWords.begin(), stopWords.end());
+    }
+
+    // The compiled list of the last run asked for on this thread, compiled anew when it
+    // differs.
+    static const CStopList& Of(std::span<const std::string> stopWords) {
+        thread_local std::unique_ptr<CStopList> last;
+        if (!last || !last->Holds(stopWords)) {
+            last = std::make_unique<CStopList>(stopWords);
+        }
+        return *last;
+    }
+
+    std::size_t Size() const { return m_entries.size(); }
+    std::size_t WordCount() const { return m_words.Size(); }
+    // The id of an entry word, or kAbsent; the length and first byte rule most words out
+    // without a lookup.
+    std::uint32_t Find(std::string_view word) const {
+        const auto first = static_cast<unsigned char>(word[0]);
+        const bool maybe =
+            word.size() < 64 ? (m_lengths[first] >> word.size() & 1) != 0 : m_hasLong;
+        return maybe ? m_words.Find(word) : CWordTable::kAbsent;
+    }
+    std::span<const std::uint32_t> Words(std::size_t entry) const {
+        return {m_entryWords.data() + m_entryStart[entry],
+                m_entryStart[entry + 1] - m_entryStart[entry]};
+    }
+    std::span<const std::uint32_t> Gaps(std::size_t entry) const {
+        return {m_entryGaps.data() + m_entryStart[entry],
+                m_entryStart[entry + 1] - m_entryStart[entry]};
+    }
+
+  private:
+    std::vector<std::string> m_entries;
+    std::array<std::uint64_t, 256> m_lengths{};  // per first byte, the lengths of entry words
+    bool m_hasLong = false;
+    CWordTable m_words;
+    std::vector<std::uint32_t> m_entryStart;  // entry i: words [start[i], start[i + 1])
+    std::vector<std::uint32_t> m_entryWords;
+    std::vector<std::uint32_t> m_entryGaps;  // spaces before each word (0 before the first)
+};
+
+class CStopWordPasses {
+  public:
+    CStopWordPasses(const std::string& text, const CStopList& list) : m_list(list) {
         m_nodes.reserve(text.size() / 16);
         Scan(text);
         IndexByWord();
@@ -77,9 +130,9 @@ class CStopWordPasses {
     bool Found() const { return !m_nodes.empty(); }
 
     void RunPass(std::size_t index) {
-        const std::uint32_t* const words = m_entryWords.data() + m_entryStart[index];
-        const std::uint32_t* const spaces = m_entryGaps.data() + m_entryStart[index];
-        const std::size_t count = m_entryStart[index + 1] - m_entryStart[index];
+        const std::uint32_t* const words = m_list.Words(index).data();
+        const std::uint32_t* const spaces = m_list.Gaps(index).data();
+        const std::size_t count = m_list.Words(index).size();
         // Every match holds an occurrence of each of its words: walk the rarest one's.
         std::size_t anchor = 0;
         for (std::size_t j = 1; j < count; ++j) {
@@ -172,11 +225,7 @@ class CStopWordPasses {
                 ++end;
             }
             const std::size_t length = end - start;
-            const unsigned char first = static_cast<unsigned char>(text[start]);
-            const bool maybe = length < 64 ? (m_lengths[first] >> length & 1) != 0 : m_hasLong;
-            const std::uint32_t id =
-                maybe ? m_words.Find(std::string_view(text).substr(start, length))
-                      : CWordTable::kAbsent;
+            const std::uint32_t id = m_list.Find(std::string_view(text).substr(start, length));
             if (id != CWordTable::kAbsent) {
                 const auto index = static_cast<std::uint32_t>(m_nodes.size());
                 if (previousWasNode) {
@@ -194,7 +243,7 @@ class CStopWordPasses {
 
     // The occurrences of each entry word in text order, as one array bucketed by word.
     void IndexByWord() {
-        m_byWordStart.assign(m_words.Size() + 1, 0);
+        m_byWordStart.assign(m_list.WordCount() + 1, 0);
         for (const COccurrence& node : m_nodes) {
             ++m_byWordStart[node.word + 1];
         }
@@ -237,12 +286,7 @@ class CStopWordPasses {
         }
     }
 
-    std::array<std::uint64_t, 256> m_lengths{};  // per first byte, the lengths of entry words
-    bool m_hasLong = false;
-    CWordTable m_words;
-    std::vector<std::uint32_t> m_entryStart;  // entry i: words [start[i], start[i + 1])
-    std::vector<std::uint32_t> m_entryWords;
-    std::vector<std::uint32_t> m_entryGaps;  // spaces before each word (0 before the first)
+    const CStopList& m_list;
     std::vector<std::uint32_t> m_byWordStart;
     std::vector<std::uint32_t> m_byWord;
     std::vector<COccurrence> m_nodes;
@@ -265,7 +309,7 @@ void RemoveStopWords(std::string& text, const StringList& stopWords) {
             ++end;
         }
         const std::span<const std::string> run(stopWords.data() + i, end - i);
-        CStopWordPasses passes(text, run);
+        CStopWordPasses passes(text, CStopList::Of(run));
         if (passes.Found()) {
             for (std::size_t k = 0; k < run.size(); ++k) {
                 passes.RunPass(k);
