@@ -42,15 +42,6 @@ std::vector<QString> Headers(const TextFn& translate,
     return headers;
 }
 
-QVariant Header(const std::vector<QString>& headers, int section, Qt::Orientation orientation,
-                int role) {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        static_cast<std::size_t>(section) >= headers.size()) {
-        return {};
-    }
-    return headers[static_cast<std::size_t>(section)];
-}
-
 QVariant Alignment(bool number) {
     return QVariant::fromValue(Qt::Alignment(number ? Qt::AlignRight | Qt::AlignVCenter
                                                     : Qt::AlignLeft | Qt::AlignVCenter));
@@ -58,11 +49,40 @@ QVariant Alignment(bool number) {
 
 }  // namespace
 
-CReportKeywordsModel::CReportKeywordsModel(std::shared_ptr<const CSiteReport> report,
-                                           const TextFn& translate, QObject* parent)
+CReportTableModel::CReportTableModel(std::shared_ptr<const CSiteReport> report, std::size_t rows,
+                                     std::vector<QString> headers, QObject* parent)
     : QAbstractTableModel(parent),
       m_report(std::move(report)),
-      m_headers(Headers(translate, {"Phrase", "Pages", "Frequency", "Sources"})) {
+      m_nRows(rows),
+      m_headers(std::move(headers)) {}
+
+int CReportTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_nRows);
+}
+
+int CReportTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
+}
+
+QVariant CReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        static_cast<std::size_t>(section) >= m_headers.size()) {
+        return {};
+    }
+    return m_headers[static_cast<std::size_t>(section)];
+}
+
+std::optional<std::size_t> CReportTableModel::RowOf(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this || index.row() >= rowCount()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(index.row());
+}
+
+CReportKeywordsModel::CReportKeywordsModel(std::shared_ptr<const CSiteReport> report,
+                                           const TextFn& translate, QObject* parent)
+    : CReportTableModel(report, report->keywords.size(),
+                        Headers(translate, {"Phrase", "Pages", "Frequency", "Sources"}), parent) {
     m_phrases.reserve(m_report->keywords.size());
     m_sources.reserve(m_report->keywords.size());
     for (const CReportKeyword& keyword : m_report->keywords) {
@@ -71,19 +91,12 @@ CReportKeywordsModel::CReportKeywordsModel(std::shared_ptr<const CSiteReport> re
     }
 }
 
-int CReportKeywordsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_phrases.size());
-}
-
-int CReportKeywordsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant CReportKeywordsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) {
+    const std::optional<std::size_t> at = RowOf(index);
+    if (!at) {
         return {};
     }
-    const auto row = static_cast<std::size_t>(index.row());
+    const std::size_t row = *at;
     const CReportKeyword& keyword = m_report->keywords[row];
     switch (role) {
         case Qt::DisplayRole:
@@ -120,17 +133,12 @@ QVariant CReportKeywordsModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant CReportKeywordsModel::headerData(int section, Qt::Orientation orientation,
-                                          int role) const {
-    return Header(m_headers, section, orientation, role);
-}
-
 CReportPagesModel::CReportPagesModel(std::shared_ptr<const CSiteReport> report,
                                      const TextFn& translate, QObject* parent)
-    : QAbstractTableModel(parent),
-      m_report(std::move(report)),
-      m_headers(Headers(translate, {"Address", "Depth", "Keywords", "Inbound Links",
-                                    "Outbound Links", "Link Score", "Status"})) {
+    : CReportTableModel(report, report->pages.size(),
+                        Headers(translate, {"Address", "Depth", "Keywords", "Inbound Links",
+                                            "Outbound Links", "Link Score", "Status"}),
+                        parent) {
     m_addresses.reserve(m_report->pages.size());
     m_statuses.reserve(m_report->pages.size());
     for (const CReportPage& page : m_report->pages) {
@@ -139,19 +147,12 @@ CReportPagesModel::CReportPagesModel(std::shared_ptr<const CSiteReport> report,
     }
 }
 
-int CReportPagesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_addresses.size());
-}
-
-int CReportPagesModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant CReportPagesModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) {
+    const std::optional<std::size_t> at = RowOf(index);
+    if (!at) {
         return {};
     }
-    const auto row = static_cast<std::size_t>(index.row());
+    const std::size_t row = *at;
     const CReportPage& page = m_report->pages[row];
     const bool forSort = role == kSortRole;
     if (role != Qt::DisplayRole && !forSort) {
@@ -185,10 +186,6 @@ QVariant CReportPagesModel::data(const QModelIndex& index, int role) const {
                            : QVariant(m_statuses[row]);
     }
     return {};
-}
-
-QVariant CReportPagesModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    return Header(m_headers, section, orientation, role);
 }
 
 }  // namespace lze

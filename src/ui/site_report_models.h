@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "web/site_report.h"
@@ -19,7 +20,28 @@ inline constexpr int kSortRole = Qt::UserRole;
 // The window text of an English text.
 using TextFn = std::function<QString(const char*)>;
 
-class CReportKeywordsModel : public QAbstractTableModel {
+// What both tables share: the report, one row per entry, translated column headings.
+class CReportTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  protected:
+    CReportTableModel(std::shared_ptr<const CSiteReport> report, std::size_t rows,
+                      std::vector<QString> headers, QObject* parent);
+    // The row of a valid index of this model, or nothing.
+    std::optional<std::size_t> RowOf(const QModelIndex& index) const;
+
+    std::shared_ptr<const CSiteReport> m_report;
+
+  private:
+    std::size_t m_nRows;
+    std::vector<QString> m_headers;
+};
+
+class CReportKeywordsModel : public CReportTableModel {
     Q_OBJECT
   public:
     enum EColumn { Phrase, Pages, Frequency, Sources, ColumnCount };
@@ -27,19 +49,14 @@ class CReportKeywordsModel : public QAbstractTableModel {
     CReportKeywordsModel(std::shared_ptr<const CSiteReport> report, const TextFn& translate,
                          QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
-    std::shared_ptr<const CSiteReport> m_report;
     std::vector<QString> m_phrases;
     std::vector<QString> m_sources;
-    std::vector<QString> m_headers;
 };
 
-class CReportPagesModel : public QAbstractTableModel {
+class CReportPagesModel : public CReportTableModel {
     Q_OBJECT
   public:
     enum EColumn { Address, Depth, Keywords, Inbound, Outbound, LinkScore, Status, ColumnCount };
@@ -47,16 +64,11 @@ class CReportPagesModel : public QAbstractTableModel {
     CReportPagesModel(std::shared_ptr<const CSiteReport> report, const TextFn& translate,
                       QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
-    std::shared_ptr<const CSiteReport> m_report;
     std::vector<QString> m_addresses;
     std::vector<QString> m_statuses;
-    std::vector<QString> m_headers;
 };
 
 }  // namespace lze

@@ -10,8 +10,6 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -63,14 +61,6 @@ struct CSeenReport {
     QByteArray exported;
     std::string expectedCsv;
 };
-
-void OpenMenusOf(QMainWindow& frame, QAction* action) {
-    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>()) {
-        if (menu->actions().contains(action)) {
-            emit menu->aboutToShow();
-        }
-    }
-}
 
 }  // namespace
 
@@ -128,11 +118,11 @@ class SiteReportTest : public QObject {
     // The Harvest menu's Site Report waits for a first run, then opens the last run's report.
     void harvestMenuOpensTheLastRunsReport() {
         QAction* report = m_window->Action(ECommand::SiteReport);
-        OpenMenusOf(m_window->Frame(), report);
+        m_window->OpenMenusOf(report);
         QVERIFY(!report->isEnabled());
 
         RunFromWebPages([](CViewHarvestingResultsDialog* results) { results->reject(); });
-        OpenMenusOf(m_window->Frame(), report);
+        m_window->OpenMenusOf(report);
         QVERIFY(report->isEnabled());
         QString summary;
         auto answered = AnswerNextModal<CSiteReportDialog>([&summary](CSiteReportDialog* dialog) {

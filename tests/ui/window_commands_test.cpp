@@ -37,16 +37,6 @@ Q_DECLARE_METATYPE(lze::ECommand)
 
 namespace {
 
-// Opens (and closes) every menu that holds the action, so its rules are asked as when a user
-// opens it.
-void OpenMenusOf(QMainWindow& frame, QAction* action) {
-    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>()) {
-        if (menu->actions().contains(action)) {
-            emit menu->aboutToShow();
-        }
-    }
-}
-
 // Answers the next save-file dialog with the path.
 void ChooseFile(const QString& path) {
     AnswerNextModal<QFileDialog>([path](QFileDialog* dialog) {
@@ -126,7 +116,7 @@ class WindowCommandsTest : public QObject {
         QVERIFY(field);
         const bool before = SettingValueText(m_window->App().Settings(), *field) == "1";
         QAction* action = m_window->Action(command);
-        OpenMenusOf(m_window->Frame(), action);
+        m_window->OpenMenusOf(action);
         QCOMPARE(action->isChecked(),
                  before && (command != ECommand::CheckedByDefault ||
                             !m_window->App().Settings().bIsKeywordListEditable));
@@ -190,7 +180,7 @@ class WindowCommandsTest : public QObject {
         m_window->WriteProfileInt("bIsKeywordListEditable", 1);
         QVERIFY(m_window->Start());
         QAction* checked = m_window->Action(ECommand::CheckedByDefault);
-        OpenMenusOf(m_window->Frame(), checked);
+        m_window->OpenMenusOf(checked);
         QVERIFY(!checked->isEnabled());
         QVERIFY(!checked->isChecked());
     }
@@ -199,7 +189,7 @@ class WindowCommandsTest : public QObject {
     void countPromptChangesTheLabel() {
         QVERIFY(m_window->Start());
         QAction* perPage = m_window->Action(ECommand::MaxKeywordsPerPage);
-        OpenMenusOf(m_window->Frame(), perPage);
+        m_window->OpenMenusOf(perPage);
         QCOMPARE(perPage->text(),
                  QStringLiteral("Max &Number of Harvested Keywords Per Page: 500"));
 
@@ -210,7 +200,7 @@ class WindowCommandsTest : public QObject {
         });
         perPage->trigger();
         QCOMPARE(m_window->App().Settings().iMaxNumberOfHarvestedKeywordsPerPage, 750);
-        OpenMenusOf(m_window->Frame(), perPage);
+        m_window->OpenMenusOf(perPage);
         QCOMPARE(perPage->text(),
                  QStringLiteral("Max &Number of Harvested Keywords Per Page: 750"));
 
@@ -309,7 +299,7 @@ class WindowCommandsTest : public QObject {
         m_window->Action(ECommand::StartAutosave)->trigger();
         QVERIFY(m_window->Frame().Autosave().IsRunning());
         QAction* start = m_window->Action(ECommand::StartAutosave);
-        OpenMenusOf(m_window->Frame(), start);
+        m_window->OpenMenusOf(start);
         QCOMPARE(start->text(), QStringLiteral("Saving to ") + path);
         QVERIFY(!start->isEnabled());
 
@@ -447,7 +437,7 @@ class WindowCommandsTest : public QObject {
         QDockWidget& panel = m_window->Frame().ResultsBar();
         panel.close();
         QAction* resultsView = m_window->Action(ECommand::ResultsView);
-        OpenMenusOf(m_window->Frame(), resultsView);
+        m_window->OpenMenusOf(resultsView);
         QVERIFY(!resultsView->isChecked());
         resultsView->trigger();
         QVERIFY(!m_window->Frame().ResultsBar().isHidden());
@@ -462,7 +452,7 @@ class WindowCommandsTest : public QObject {
         QVERIFY(m_window->Frame().ToolBar().isHidden());
         QVERIFY(!m_window->Frame().ResultsBar().isHidden());
         QTRY_COMPARE(m_window->Frame().ResultsBar().width(), 333);
-        OpenMenusOf(m_window->Frame(), m_window->Action(ECommand::ViewToolbar));
+        m_window->OpenMenusOf(m_window->Action(ECommand::ViewToolbar));
         QVERIFY(!m_window->Action(ECommand::ViewToolbar)->isChecked());
     }
 

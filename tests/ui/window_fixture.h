@@ -2,6 +2,8 @@
 // with helpers that wait for the browser and the harvest to settle.
 #pragma once
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -73,6 +75,16 @@ class CWindowFixture {
     }
 
     QAction* Action(ECommand id) const { return Frame().Action(id); }
+
+    // Opens (and closes) every menu that holds the action, so its rules are asked as when a
+    // user opens it.
+    void OpenMenusOf(QAction* action) const {
+        for (QMenu* menu : Frame().menuBar()->findChildren<QMenu*>()) {
+            if (menu->actions().contains(action)) {
+                emit menu->aboutToShow();
+            }
+        }
+    }
 
     QStringList m_errors;
 
