@@ -1,5 +1,6 @@
 #include "ui/site_report_dialog.h"
 
+#include <QAction>
 #include <QChartView>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -49,6 +50,23 @@ class CReportSortProxy : public QSortFilterProxyModel {
 constexpr int kFilterDelayMs = 150;
 
 }  // namespace
+
+QString SelectedRowsText(const QTableView& table) {
+    QModelIndexList rows = table.selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QString text;
+    for (const QModelIndex& row : rows) {
+        for (int column = 0; column < table.model()->columnCount(); ++column) {
+            if (column > 0) {
+                text += QLatin1Char('\t');
+            }
+            text += row.siblingAtColumn(column).data().toString();
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
 
 CSiteReportDialog::CSiteReportDialog(const CLumoraZadozidEzerivuveApp& app,
                                      std::shared_ptr<const CSiteReport> report, QWidget* parent)
@@ -147,6 +165,17 @@ QTableView* CSiteReportDialog::MakeTable(QSortFilterProxyModel* proxy, const cha
         header.resizeSection(column, header.fontMetrics().horizontalAdvance(heading) + 28);
     }
     header.setStretchLastSection(true);
+
+    // Ctrl+C and the right-click menu copy the selected rows, a line each, cells separated by
+    // tabs: what a spreadsheet pastes as rows.
+    auto* copy = new QAction(CommandIcon("edit-copy"), m_app.Translate("Copy"), table);
+    copy->setObjectName(QStringLiteral("copyRowsAction"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    table->addAction(copy);
+    table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy, &QAction::triggered, this,
+            [table] { PutTextOnClipboard(SelectedRowsText(*table)); });
     return table;
 }
 

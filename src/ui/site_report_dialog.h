@@ -18,6 +18,10 @@ namespace lze {
 
 class CLumoraZadozidEzerivuveApp;
 
+// The selected rows of a table as shown (sorted and filtered), top to bottom: a line each,
+// cells separated by tabs.
+QString SelectedRowsText(const QTableView& table);
+
 class CSiteReportDialog : public QDialog {
     Q_OBJECT
   public:

@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -58,6 +59,7 @@ struct CSeenReport {
     int pagesFilteredNone = -1;
     QStringList chartPhrases;  // bottom to top
     QList<qreal> chartPages;
+    QString copiedRows;
     QByteArray exported;
     std::string expectedCsv;
 };
@@ -111,6 +113,7 @@ class SiteReportTest : public QObject {
         QCOMPARE(seen->chartPhrases.size(), 5);
         QCOMPARE(seen->chartPhrases.last(), QStringLiteral("shared heading"));
         QCOMPARE(seen->chartPages.last(), 2.0);
+        QCOMPARE(seen->copiedRows, QStringLiteral("apple trees\t1\t\th1\npage a\t1\t\ttitle\n"));
         QCOMPARE(seen->exported, QByteArray::fromStdString(seen->expectedCsv));
         QVERIFY(seen->exported.startsWith("address,depth,keywords,"));
     }
@@ -195,6 +198,15 @@ class SiteReportTest : public QObject {
                 seen.chartPages << series->barSets()[0]->at(i);
             }
         }
+
+        // Ctrl+C on two selected rows of the keywords: the rows as shown, tab-separated.
+        keywords.setFocus();
+        keywords.selectionModel()->clearSelection();
+        keywords.selectRow(0);
+        keywords.selectionModel()->select(keywords.model()->index(1, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keyClick(&keywords, Qt::Key_C, Qt::ControlModifier);
+        seen.copiedRows = QApplication::clipboard()->text();
 
         dialog.Tabs().setCurrentIndex(CSiteReportDialog::PagesTab);
         seen.expectedCsv = dialog.CsvOf(CSiteReportDialog::PagesTab);
