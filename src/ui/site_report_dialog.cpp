@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "pipeline/export.h"
@@ -25,33 +25,50 @@
 
 namespace lze {
 
-namespace {
-
-// Sorts by the models' sort role; rows that tie keep the report's order (the byte order of
-// phrases, the harvest order of pages) whichever way the column sorts.
+// Sorts and filters through the model's own comparisons; rows that tie keep the report's
+// order (the byte order of phrases, the harvest order of pages) whichever way the column sorts.
 class CReportSortProxy : public QSortFilterProxyModel {
   public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    CReportSortProxy(CReportTableModel* model, QObject* parent)
+        : QSortFilterProxyModel(parent), m_pModel(model) {
+        setSourceModel(model);
+    }
+
+    void SetFilterText(const QString& text) {
+        if (text != m_strFilter) {
+            m_strFilter = text;
+            invalidateRowsFilter();
+        }
+    }
 
   protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
-        const QVariant a = left.data(kSortRole);
-        const QVariant b = right.data(kSortRole);
-        const auto order = QVariant::compare(a, b);
-        if (order != QPartialOrdering::Equivalent) {
-            return order == QPartialOrdering::Less;
-        }
-        return sortOrder() == Qt::AscendingOrder ? left.row() < right.row()
-                                                 : left.row() > right.row();
+    bool filterAcceptsRow(int row, const QModelIndex& /*parent*/) const override {
+        return m_strFilter.isEmpty() ||
+               m_pModel->Matches(static_cast<std::size_t>(row), m_strFilter);
     }
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        const auto a = static_cast<std::size_t>(left.row());
+        const auto b = static_cast<std::size_t>(right.row());
+        const int order = m_pModel->Compare(left.column(), a, b);
+        if (order != 0) {
+            return order < 0;
+        }
+        return sortOrder() == Qt::AscendingOrder ? a < b : a > b;
+    }
+
+  private:
+    CReportTableModel* m_pModel;
+    QString m_strFilter;
 };
+
+namespace {
 
 // Typing in the filter redraws the tables once it pauses: a report may have 100,000 rows.
 constexpr int kFilterDelayMs = 150;
 
 }  // namespace
 
-QString SelectedRowsText(const QTableView& table) {
+QString SelectedRowsText(const QTreeView& table) {
     QModelIndexList rows = table.selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
@@ -76,8 +93,8 @@ CSiteReportDialog::CSiteReportDialog(const CLumoraZadozidEzerivuveApp& app,
       m_pSummary(new QLabel(this)),
       m_pFilter(new QLineEdit(this)),
       m_pTabs(new QTabWidget(this)),
-      m_pKeywordsProxy(new CReportSortProxy(this)),
-      m_pPagesProxy(new CReportSortProxy(this)),
+      m_pKeywordsProxy(nullptr),
+      m_pPagesProxy(nullptr),
       m_pKeywords(nullptr),
       m_pPages(nullptr),
       m_pFilterDelay(new QTimer(this)) {
@@ -100,8 +117,9 @@ CSiteReportDialog::CSiteReportDialog(const CLumoraZadozidEzerivuveApp& app,
     connect(m_pFilter, &QLineEdit::textChanged, m_pFilterDelay, qOverload<>(&QTimer::start));
     connect(m_pFilterDelay, &QTimer::timeout, this, [this] { ApplyFilter(m_pFilter->text()); });
 
-    m_pKeywordsProxy->setSourceModel(new CReportKeywordsModel(m_report, translate, this));
-    m_pPagesProxy->setSourceModel(new CReportPagesModel(m_report, translate, this));
+    m_pKeywordsProxy =
+        new CReportSortProxy(new CReportKeywordsModel(m_report, translate, this), this);
+    m_pPagesProxy = new CReportSortProxy(new CReportPagesModel(m_report, translate, this), this);
     m_pKeywords = MakeTable(m_pKeywordsProxy, "Keywords");
     m_pPages = MakeTable(m_pPagesProxy, "Pages");
     m_pKeywords->setObjectName(QStringLiteral("reportKeywords"));
@@ -109,8 +127,8 @@ CSiteReportDialog::CSiteReportDialog(const CLumoraZadozidEzerivuveApp& app,
     // Most carried first: what the site is about.
     m_pKeywords->sortByColumn(CReportKeywordsModel::Pages, Qt::DescendingOrder);
     m_pPages->sortByColumn(CReportPagesModel::LinkScore, Qt::DescendingOrder);
-    m_pKeywords->horizontalHeader()->resizeSection(CReportKeywordsModel::Phrase, 320);
-    m_pPages->horizontalHeader()->resizeSection(CReportPagesModel::Address, 300);
+    m_pKeywords->header()->resizeSection(CReportKeywordsModel::Phrase, 320);
+    m_pPages->header()->resizeSection(CReportPagesModel::Address, 300);
 
     QChartView* chart = MakeTopPhrasesChart(*m_report, translate, this);
     chart->setObjectName(QStringLiteral("reportChart"));
@@ -142,24 +160,23 @@ CSiteReportDialog::CSiteReportDialog(const CLumoraZadozidEzerivuveApp& app,
     layout->addWidget(buttons);
 }
 
-QTableView* CSiteReportDialog::MakeTable(QSortFilterProxyModel* proxy, const char* accessibleName) {
-    proxy->setSortRole(kSortRole);
-    proxy->setFilterKeyColumn(0);
-    proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    auto* table = new QTableView(this);
+QTreeView* CSiteReportDialog::MakeTable(CReportSortProxy* proxy, const char* accessibleName) {
+    // A flat tree view rather than a table view: with rows of one height it keeps no
+    // per-row state, so sorting and filtering 100,000 rows stays quick.
+    auto* table = new QTreeView(this);
     table->setModel(proxy);
     table->setAccessibleName(m_app.Translate(accessibleName));
+    table->setRootIsDecorated(false);
+    table->setItemsExpandable(false);
+    table->setUniformRowHeights(true);
     table->setSortingEnabled(true);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setAlternatingRowColors(true);
     table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    // Rows of one height need not be measured one by one: a large report opens at once.
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     // Figures need no more room than their headings; the first column takes what is left.
-    QHeaderView& header = *table->horizontalHeader();
+    QHeaderView& header = *table->header();
     for (int column = 1; column < proxy->columnCount(); ++column) {
         const QString heading = proxy->headerData(column, Qt::Horizontal).toString();
         header.resizeSection(column, header.fontMetrics().horizontalAdvance(heading) + 28);
@@ -185,8 +202,8 @@ QString CSiteReportDialog::SummaryLine() const {
 
 void CSiteReportDialog::ApplyFilter(const QString& text) {
     m_pFilterDelay->stop();
-    m_pKeywordsProxy->setFilterFixedString(text);
-    m_pPagesProxy->setFilterFixedString(text);
+    m_pKeywordsProxy->SetFilterText(text);
+    m_pPagesProxy->SetFilterText(text);
 }
 
 std::string CSiteReportDialog::CsvOf(ETab tab) const {

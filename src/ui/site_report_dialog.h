@@ -9,18 +9,18 @@
 
 class QLabel;
 class QLineEdit;
-class QSortFilterProxyModel;
 class QTabWidget;
-class QTableView;
 class QTimer;
+class QTreeView;
 
 namespace lze {
 
 class CLumoraZadozidEzerivuveApp;
+class CReportSortProxy;
 
 // The selected rows of a table as shown (sorted and filtered), top to bottom: a line each,
 // cells separated by tabs.
-QString SelectedRowsText(const QTableView& table);
+QString SelectedRowsText(const QTreeView& table);
 
 class CSiteReportDialog : public QDialog {
     Q_OBJECT
@@ -31,8 +31,8 @@ class CSiteReportDialog : public QDialog {
     enum ETab { KeywordsTab, PagesTab, ChartTab };
 
     QTabWidget& Tabs() const { return *m_pTabs; }
-    QTableView& KeywordsTable() const { return *m_pKeywords; }
-    QTableView& PagesTable() const { return *m_pPages; }
+    QTreeView& KeywordsTable() const { return *m_pKeywords; }
+    QTreeView& PagesTable() const { return *m_pPages; }
     QLineEdit& Filter() const { return *m_pFilter; }
     QString SummaryLine() const;
 
@@ -44,17 +44,17 @@ class CSiteReportDialog : public QDialog {
     std::string CsvOf(ETab tab) const;
 
   private:
-    QTableView* MakeTable(QSortFilterProxyModel* proxy, const char* accessibleName);
+    QTreeView* MakeTable(CReportSortProxy* proxy, const char* accessibleName);
 
     const CLumoraZadozidEzerivuveApp& m_app;
     std::shared_ptr<const CSiteReport> m_report;
     QLabel* m_pSummary;
     QLineEdit* m_pFilter;
     QTabWidget* m_pTabs;
-    QSortFilterProxyModel* m_pKeywordsProxy;
-    QSortFilterProxyModel* m_pPagesProxy;
-    QTableView* m_pKeywords;
-    QTableView* m_pPages;
+    CReportSortProxy* m_pKeywordsProxy;
+    CReportSortProxy* m_pPagesProxy;
+    QTreeView* m_pKeywords;
+    QTreeView* m_pPages;
     QTimer* m_pFilterDelay;
 };
 

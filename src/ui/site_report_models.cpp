@@ -10,6 +10,11 @@ namespace {
 // Above every HTTP status.
 constexpr long kNoAnswerSortKey = 1000;
 
+template <typename T>
+int Order(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 QString FromEngineText(const std::string& text) {
     return QString::fromStdString(Windows1251ToUtf8(text));
 }
@@ -98,39 +103,45 @@ QVariant CReportKeywordsModel::data(const QModelIndex& index, int role) const {
     }
     const std::size_t row = *at;
     const CReportKeyword& keyword = m_report->keywords[row];
-    switch (role) {
-        case Qt::DisplayRole:
-            switch (index.column()) {
-                case Phrase:
-                    return m_phrases[row];
-                case Pages:
-                    return QString::number(keyword.pages);
-                case Frequency:
-                    // Tag-only phrases have no count: the cell stays empty rather than "0".
-                    return keyword.frequency > 0 ? QString::number(keyword.frequency) : QString();
-                case Sources:
-                    return m_sources[row];
-            }
-            break;
-        case kSortRole:
-            switch (index.column()) {
-                case Phrase:
-                    // The report holds its keywords in byte order.
-                    return QVariant::fromValue(static_cast<qulonglong>(row));
-                case Pages:
-                    return QVariant::fromValue(static_cast<qulonglong>(keyword.pages));
-                case Frequency:
-                    return QVariant::fromValue(static_cast<qlonglong>(keyword.frequency));
-                case Sources:
-                    return m_sources[row];
-            }
-            break;
-        case Qt::TextAlignmentRole:
-            return Alignment(index.column() == Pages || index.column() == Frequency);
-        default:
-            break;
+    if (role == Qt::TextAlignmentRole) {
+        return Alignment(index.column() == Pages || index.column() == Frequency);
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (index.column()) {
+        case Phrase:
+            return m_phrases[row];
+        case Pages:
+            return QString::number(keyword.pages);
+        case Frequency:
+            // Tag-only phrases have no count: the cell stays empty rather than "0".
+            return keyword.frequency > 0 ? QString::number(keyword.frequency) : QString();
+        case Sources:
+            return m_sources[row];
     }
     return {};
+}
+
+int CReportKeywordsModel::Compare(int column, std::size_t a, std::size_t b) const {
+    const CReportKeyword& x = m_report->keywords[a];
+    const CReportKeyword& y = m_report->keywords[b];
+    switch (column) {
+        case Phrase:
+            // The report holds its keywords in byte order.
+            return Order(a, b);
+        case Pages:
+            return Order(x.pages, y.pages);
+        case Frequency:
+            return Order(x.frequency, y.frequency);
+        case Sources:
+            return m_sources[a].compare(m_sources[b]);
+    }
+    return 0;
+}
+
+bool CReportKeywordsModel::Matches(std::size_t row, const QString& text) const {
+    return m_phrases[row].contains(text, Qt::CaseInsensitive);
 }
 
 CReportPagesModel::CReportPagesModel(std::shared_ptr<const CSiteReport> report,
@@ -154,38 +165,59 @@ QVariant CReportPagesModel::data(const QModelIndex& index, int role) const {
     }
     const std::size_t row = *at;
     const CReportPage& page = m_report->pages[row];
-    const bool forSort = role == kSortRole;
-    if (role != Qt::DisplayRole && !forSort) {
-        if (role == Qt::TextAlignmentRole) {
-            return Alignment(index.column() != Address && index.column() != Status);
-        }
+    if (role == Qt::TextAlignmentRole) {
+        return Alignment(index.column() != Address && index.column() != Status);
+    }
+    if (role != Qt::DisplayRole) {
         return {};
     }
-    auto count = [forSort](auto value) -> QVariant {
-        return forSort ? QVariant::fromValue(static_cast<qlonglong>(value))
-                       : QVariant(QString::number(value));
-    };
     switch (index.column()) {
         case Address:
             return m_addresses[row];
         case Depth:
-            return count(page.depth);
+            return QString::number(page.depth);
         case Keywords:
-            return count(page.keywords);
+            return QString::number(page.keywords);
         case Inbound:
-            return count(page.inbound);
+            return QString::number(page.inbound);
         case Outbound:
-            return count(page.outbound);
+            return QString::number(page.outbound);
         case LinkScore:
-            return forSort ? QVariant(page.linkScore)
-                           : QVariant(QString::number(page.linkScore, 'g', 4));
+            return QString::number(page.linkScore, 'g', 4);
         case Status:
-            // By status; pages that had no answer after every answered one.
-            return forSort ? QVariant::fromValue(static_cast<qlonglong>(
-                                 page.status > 0 ? page.status : kNoAnswerSortKey))
-                           : QVariant(m_statuses[row]);
+            return m_statuses[row];
     }
     return {};
+}
+
+int CReportPagesModel::Compare(int column, std::size_t a, std::size_t b) const {
+    const CReportPage& x = m_report->pages[a];
+    const CReportPage& y = m_report->pages[b];
+    // By status; pages that had no answer after every answered one.
+    auto statusKey = [](const CReportPage& page) {
+        return page.status > 0 ? page.status : kNoAnswerSortKey;
+    };
+    switch (column) {
+        case Address:
+            return m_addresses[a].compare(m_addresses[b]);
+        case Depth:
+            return Order(x.depth, y.depth);
+        case Keywords:
+            return Order(x.keywords, y.keywords);
+        case Inbound:
+            return Order(x.inbound, y.inbound);
+        case Outbound:
+            return Order(x.outbound, y.outbound);
+        case LinkScore:
+            return Order(x.linkScore, y.linkScore);
+        case Status:
+            return Order(statusKey(x), statusKey(y));
+    }
+    return 0;
+}
+
+bool CReportPagesModel::Matches(std::size_t row, const QString& text) const {
+    return m_addresses[row].contains(text, Qt::CaseInsensitive);
 }
 
 }  // namespace lze

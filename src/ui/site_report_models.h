@@ -14,9 +14,6 @@
 
 namespace lze {
 
-// The role a sort proxy reads: numbers for figures, the byte order for phrases.
-inline constexpr int kSortRole = Qt::UserRole;
-
 // The window text of an English text.
 using TextFn = std::function<QString(const char*)>;
 
@@ -27,6 +24,12 @@ class CReportTableModel : public QAbstractTableModel {
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Rows a and b by the column's figure (numbers as numbers, phrases in byte order): below,
+    // at or above 0. Sorting a large report asks this a few million times.
+    virtual int Compare(int column, std::size_t a, std::size_t b) const = 0;
+    // Whether the row's phrase or address holds the text, in any case.
+    virtual bool Matches(std::size_t row, const QString& text) const = 0;
 
   protected:
     CReportTableModel(std::shared_ptr<const CSiteReport> report, std::size_t rows,
@@ -50,6 +53,8 @@ class CReportKeywordsModel : public CReportTableModel {
                          QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role) const override;
+    int Compare(int column, std::size_t a, std::size_t b) const override;
+    bool Matches(std::size_t row, const QString& text) const override;
 
   private:
     std::vector<QString> m_phrases;
@@ -65,6 +70,8 @@ class CReportPagesModel : public CReportTableModel {
                       QObject* parent = nullptr);
 
     QVariant data(const QModelIndex& index, int role) const override;
+    int Compare(int column, std::size_t a, std::size_t b) const override;
+    bool Matches(std::size_t row, const QString& text) const override;
 
   private:
     std::vector<QString> m_addresses;

@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
+#include <QTreeView>
 #include <QtTest>
 
 #include "modal_answer.h"
@@ -33,12 +33,12 @@ using namespace lze::test;
 
 namespace {
 
-QString Cell(const QTableView& table, int row, int column) {
+QString Cell(const QTreeView& table, int row, int column) {
     return table.model()->index(row, column).data().toString();
 }
 
 // The row whose first column (phrase or address) ends with the text; -1 when none.
-int RowEndingWith(const QTableView& table, const QString& text) {
+int RowEndingWith(const QTreeView& table, const QString& text) {
     for (int row = 0; row < table.model()->rowCount(); ++row) {
         if (Cell(table, row, 0).endsWith(text)) {
             return row;
@@ -160,8 +160,8 @@ class SiteReportTest : public QObject {
     static void Inspect(CSiteReportDialog& dialog, CSeenReport& seen, const QString& csvPath) {
         seen.shown = true;
         seen.summary = dialog.SummaryLine();
-        QTableView& keywords = dialog.KeywordsTable();
-        QTableView& pages = dialog.PagesTable();
+        QTreeView& keywords = dialog.KeywordsTable();
+        QTreeView& pages = dialog.PagesTable();
         for (int row = 0; row < keywords.model()->rowCount(); ++row) {
             seen.keywordsByPages << Cell(keywords, row, CReportKeywordsModel::Phrase);
         }
@@ -170,7 +170,7 @@ class SiteReportTest : public QObject {
             seen.pagesRow << Cell(pages, a, column);
         }
         // Clicks on the phrase header until it sorts up: byte order.
-        QHeaderView& header = *keywords.horizontalHeader();
+        QHeaderView& header = *keywords.header();
         const QPoint phraseHeader(header.sectionViewportPosition(CReportKeywordsModel::Phrase) + 5,
                                   header.height() / 2);
         for (int click = 0; click < 2 && (header.sortIndicatorSection() != 0 ||
@@ -201,10 +201,12 @@ class SiteReportTest : public QObject {
 
         // Ctrl+C on two selected rows of the keywords: the rows as shown, tab-separated.
         keywords.setFocus();
-        keywords.selectionModel()->clearSelection();
-        keywords.selectRow(0);
-        keywords.selectionModel()->select(keywords.model()->index(1, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        for (const int row : {0, 1}) {
+            keywords.selectionModel()->select(
+                keywords.model()->index(row, 0),
+                (row == 0 ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
+                    QItemSelectionModel::Rows);
+        }
         QTest::keyClick(&keywords, Qt::Key_C, Qt::ControlModifier);
         seen.copiedRows = QApplication::clipboard()->text();
 
