@@ -110,7 +110,7 @@ bool ApplyCommonOption(std::string_view name, const std::string& value, CCommonO
 }
 
 void PrintLine(const std::string& cp1251) {
-    std::string line = TerminalText(Windows1251ToUtf8(cp1251));
+    std::string line = EngineTextForTerminal(cp1251);
     line.push_back('\n');
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
@@ -123,7 +123,7 @@ void PrintLines(const std::vector<std::string>& cp1251Lines) {
     block.reserve(kBlock + 4096);
     auto flush = [&block] {
         // The same terminal-safe text as PrintLine gives, line ends kept.
-        const std::string utf8 = TerminalText(Windows1251ToUtf8(block), true);
+        const std::string utf8 = EngineTextForTerminal(block, true);
         std::fwrite(utf8.data(), 1, utf8.size(), stdout);
         block.clear();
     };

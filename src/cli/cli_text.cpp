@@ -1,5 +1,10 @@
 #include "cli/cli_text.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "engine/charset.h"
 
 namespace lze::cli {
@@ -104,6 +109,46 @@ std::string TerminalText(std::string_view bytes, bool keepLineEnds) {
         out.append(bytes.substr(i, length));
         i += length;
     }
+    return out;
+}
+
+std::string EngineTextForTerminal(std::string_view cp1251, bool keepLineEnds) {
+    struct CByteText {
+        std::array<char, 4> bytes;
+        std::uint8_t size;
+    };
+    // Per byte, its character as the terminal is shown it; CR's depends on what follows.
+    static const std::array<CByteText, 256> kTable = [] {
+        std::array<CByteText, 256> table{};
+        for (int b = 0; b < 256; ++b) {
+            const std::string shown =
+                TerminalText(Windows1251ToUtf8(std::string(1, static_cast<char>(b))), true);
+            CByteText& entry = table[static_cast<std::size_t>(b)];
+            entry.size = static_cast<std::uint8_t>(std::min<std::size_t>(shown.size(), 4));
+            std::copy_n(shown.begin(), entry.size, entry.bytes.begin());
+        }
+        return table;
+    }();
+    const auto at = [&cp1251](std::size_t k) { return static_cast<unsigned char>(cp1251[k]); };
+    const std::size_t size = cp1251.size();
+    std::string out(size * 3 + 4, '\0');
+    char* write = out.data();
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char c = at(i);
+        if (c == '\r' || c == '\n') {
+            const bool lineEnd = keepLineEnds && (c == '\n' || (i + 1 < size && at(i + 1) == '\n'));
+            if (lineEnd) {
+                *write++ = static_cast<char>(c);
+            } else {
+                write = std::copy_n(kReplacement.data(), kReplacement.size(), write);
+            }
+            continue;
+        }
+        const CByteText& entry = kTable[c];
+        std::memcpy(write, entry.bytes.data(), 4);  // the room is there: 3 bytes a byte at most
+        write += entry.size;
+    }
+    out.resize(static_cast<std::size_t>(write - out.data()));
     return out;
 }
 

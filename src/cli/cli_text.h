@@ -16,6 +16,11 @@ std::string ValidUtf8(std::string_view bytes);
 // window. keepLineEnds keeps LF and the CR of a CR LF (the run log's line ends).
 std::string TerminalText(std::string_view bytes, bool keepLineEnds = false);
 
+// TerminalText(Windows1251ToUtf8(cp1251), keepLineEnds) in one pass over the engine's text:
+// every byte but CR stands for one character whatever its neighbours, so each has its output
+// worked out once. What prints keyword lists.
+std::string EngineTextForTerminal(std::string_view cp1251, bool keepLineEnds = false);
+
 // An address typed in UTF-8 as the engine holds addresses (Windows-1251): characters the
 // code page holds are converted, every other non-ASCII character and every invalid byte is
 // percent-encoded (as UTF-8), so nothing is transliterated or lost.

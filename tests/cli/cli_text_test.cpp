@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_text.h"
+#include "engine/charset.h"
 
 namespace lze::cli {
 namespace {
@@ -103,6 +104,32 @@ TEST(TerminalTextDefinition, AgreesWithValidUtf8ThenControlsReplaced) {
         }
         for (const bool keepLineEnds : {false, true}) {
             ASSERT_EQ(TerminalText(bytes, keepLineEnds), byDefinition(bytes, keepLineEnds))
+                << ::testing::PrintToString(bytes) << " keepLineEnds=" << keepLineEnds;
+        }
+    }
+}
+
+// The keyword printer's one pass against the two conversions it stands for, over random
+// engine text: every byte value, CR and LF in all their neighbourhoods.
+TEST(EngineTextForTerminal, AgreesWithUtf8ThenTerminalText) {
+    std::uint32_t seed = 777;
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        seed = seed * 1664525u + 1013904223u;
+        const std::size_t length = seed >> 27;
+        for (std::size_t k = 0; k < length; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            const unsigned pick = seed >> 24;
+            // Half the bytes CR, LF or a letter, so line ends meet each other often.
+            const char byte = pick < 40    ? '\r'
+                              : pick < 80  ? '\n'
+                              : pick < 128 ? 'a'
+                                           : static_cast<char>(seed >> 16);
+            bytes.push_back(byte);
+        }
+        for (const bool keepLineEnds : {false, true}) {
+            ASSERT_EQ(EngineTextForTerminal(bytes, keepLineEnds),
+                      TerminalText(Windows1251ToUtf8(bytes), keepLineEnds))
                 << ::testing::PrintToString(bytes) << " keepLineEnds=" << keepLineEnds;
         }
     }
