@@ -1,6 +1,7 @@
 // The fast engine against its loops written out literally (tests/engine/literal_loops.h): the
 // stop word passes, entries of several words included, and the whole body stage with the
-// duplicate removal of the page harvest. Any difference is a crash.
+// duplicate removal of the page harvest, with and without its body counts. Any difference is
+// a crash.
 #include "engine/body_keywords.h"
 #include "engine/stop_words.h"
 #include "fuzz/fuzz_input.h"
@@ -56,6 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringList unique = tagPhrases;
     ExtractBodyKeywordsUnique(LowerCase(page), unique, s);
     if (unique != expected) {
+        __builtin_trap();
+    }
+    // With the body counts asked for: the same list, and each body phrase's count at its
+    // place, a tag phrase's place included.
+    std::vector<std::int32_t> expectedCounts;
+    StringList counted = literal::BodyKeywords(page, tagPhrases, s, &expectedCounts);
+    literal::RemoveDuplicatesKeepingCounts(counted, expectedCounts);
+    StringList withCounts = tagPhrases;
+    std::vector<std::int32_t> counts;
+    ExtractBodyKeywordsUnique(LowerCase(page), withCounts, s, &counts);
+    if (withCounts != expected || counts != expectedCounts) {
         __builtin_trap();
     }
     return 0;

@@ -112,10 +112,14 @@ CRunOptions ParseRunOptions(const std::string_view command, const std::vector<st
     return options;
 }
 
-void PrintKeywords(const StringList& keywords, ERunResult result, EOutputFormat format) {
+// report: the site report, given with the JSON format (as the run's "report" member).
+void PrintKeywords(const StringList& keywords, ERunResult result, EOutputFormat format,
+                   const CSiteReport* report) {
     if (format == EOutputFormat::Json) {
-        const CJson run = {{"stopped", result == ERunResult::Stopped},
-                           {"keywords", JsonList(keywords)}};
+        CJson run = {{"stopped", result == ERunResult::Stopped}, {"keywords", JsonList(keywords)}};
+        if (report != nullptr) {
+            run["report"] = SiteReportJsonValue(*report);
+        }
         const std::string out = JsonLine(run);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return;
@@ -153,7 +157,10 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     loopOptions.delay = std::chrono::milliseconds(std::llround(options.delaySeconds * 1000));
     loopOptions.stop = &g_stopRequested;
     loopOptions.robotsFetch = HttpRobotsFetch(fetchOptions);
-    loopOptions.keywordSources = options.report.has_value();
+    // The JSON output holds the site report too; text output has only the keywords.
+    const bool jsonOutput = options.common.format == EOutputFormat::Json;
+    const bool buildReport = options.report.has_value() || jsonOutput;
+    loopOptions.keywordSources = buildReport;
     if (options.autosave) {
         autosave.emplace(*options.autosave);
         loopOptions.autosave = &*autosave;
@@ -188,9 +195,10 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
                   [&language](std::string_view text) { return language.Translate(text); });
     fill(loop.Run(), *environment);
     run = &loop.Run();
-    CSiteReportBuilder report;
-    if (options.report) {
-        loop.Run().SetPageObserver([&report](const CFiledPage& page) { report.OnPageFiled(page); });
+    CSiteReportBuilder reportBuilder;
+    if (buildReport) {
+        loop.Run().SetPageObserver(
+            [&reportBuilder](const CFiledPage& page) { reportBuilder.OnPageFiled(page); });
     }
     const ERunResult result = loop.Execute();
     if (!logEndsLine) {
@@ -200,10 +208,14 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     StringList keywords;
     loop.Run().GetHarvestedKeywords(keywords);
     progress.Finish(loop.Run().Tally(), keywords.size(), result == ERunResult::Stopped);
-    PrintKeywords(keywords, result, options.common.format);
+    std::optional<CSiteReport> report;
+    if (buildReport) {
+        report = reportBuilder.Build();
+    }
+    PrintKeywords(keywords, result, options.common.format, jsonOutput ? &*report : nullptr);
     std::fflush(stdout);
     if (options.report) {
-        if (const auto failure = WriteSiteReport(report.Build(), *options.report)) {
+        if (const auto failure = WriteSiteReport(*report, *options.report)) {
             std::fprintf(stderr, "lze: cannot write the report: %s\n",
                          TerminalText(*failure).c_str());
             return 1;

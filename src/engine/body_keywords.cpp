@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <utility>
 
 #include "engine/body_keywords.h"
 #include "engine/filter_matcher.h"
@@ -183,11 +184,13 @@ class CBodyPhrases {
     // is the whole of the duplicate removal after them, without hashing every phrase.
     void SkipTagPhrases(const StringList& tagPhrases) {
         m_tagFirst.assign(m_table.Size(), 0);
-        for (const std::string& phrase : tagPhrases) {
+        for (std::uint32_t index = 0; index < tagPhrases.size(); ++index) {
+            const std::string& phrase = tagPhrases[index];
             // The one word of a text without longer words may hold spaces: look it up whole.
             const std::uint32_t whole = m_table.Find(phrase);
             if (whole != CWordTable::kAbsent) {
                 m_tagFirst[whole] |= kTagOne;
+                m_tagOnes.push_back({whole, index});
             }
             std::array<std::uint32_t, 3> ids{};
             std::size_t count = 0;
@@ -210,12 +213,19 @@ class CBodyPhrases {
             if (count == 2) {
                 m_tagFirst[ids[0]] |= kTagPair;
                 m_tagPairs.push_back(std::uint64_t{ids[0]} << 32 | ids[1]);
+                m_tagPairIndex.push_back(index);
             } else if (count == 3) {
                 m_tagFirst[ids[0]] |= kTagTriple;
                 m_tagTriples.push_back(ids);
+                m_tagTripleIndex.push_back(index);
             }
         }
     }
+
+    // From here on every Append also gives counts, parallel to the keyword list, the count
+    // of each phrase it lists and, at the place of a tag phrase a listed phrase equals, that
+    // phrase's count; counts must be as long as the list when this is called.
+    void CountInto(std::vector<std::int32_t>& counts) { m_pCounts = &counts; }
 
     // Each Append lists the group's phrases in the exchange loop's order by falling count,
     // those counted at least minFrequency times, at most room of them, and returns the
@@ -329,6 +339,22 @@ class CBodyPhrases {
         return !m_tagFirst.empty() && (m_tagFirst[id] & kTagOne) != 0;
     }
 
+    // The place in the keyword list of the tag phrase a key equals (IsTagPhrase is true).
+    std::uint32_t TagPhraseIndex(const CTriple& key) const {
+        const auto at = std::find_if(m_tagTriples.begin(), m_tagTriples.end(),
+                                     [&](const CTriple& t) { return Equal(t, key); });
+        return m_tagTripleIndex[static_cast<std::size_t>(at - m_tagTriples.begin())];
+    }
+    std::uint32_t TagPhraseIndex(CPair key) const {
+        const auto at = std::find(m_tagPairs.begin(), m_tagPairs.end(), key);
+        return m_tagPairIndex[static_cast<std::size_t>(at - m_tagPairs.begin())];
+    }
+    std::uint32_t TagPhraseIndex(std::uint32_t id) const {
+        return std::find_if(m_tagOnes.begin(), m_tagOnes.end(),
+                            [&](const auto& one) { return one.first == id; })
+            ->second;
+    }
+
     template <typename Key>
     std::size_t AppendByFrequency(StringList& keywords, const std::vector<Key>& keys,
                                   const std::vector<std::int32_t>& counts, int minFrequency,
@@ -339,9 +365,20 @@ class CBodyPhrases {
         const std::vector<std::size_t> sorted =
             ExchangeSortByFrequency(counts, std::min(room, frequent));
         keywords.reserve(keywords.size() + sorted.size());
+        if (m_pCounts == nullptr) {
+            for (std::size_t k : sorted) {
+                if (!IsTagPhrase(keys[k])) {
+                    Append(keywords, keys[k]);
+                }
+            }
+            return sorted.size();
+        }
         for (std::size_t k : sorted) {
             if (!IsTagPhrase(keys[k])) {
                 Append(keywords, keys[k]);
+                m_pCounts->push_back(counts[k]);
+            } else {
+                (*m_pCounts)[TagPhraseIndex(keys[k])] = counts[k];
             }
         }
         return sorted.size();
@@ -436,10 +473,17 @@ class CBodyPhrases {
     std::vector<std::uint8_t> m_tagFirst;
     std::vector<CPair> m_tagPairs;
     std::vector<CTriple> m_tagTriples;
+    // Where in the keyword list each of those tag phrases stands (ones: by word id).
+    std::vector<std::uint32_t> m_tagPairIndex;
+    std::vector<std::uint32_t> m_tagTripleIndex;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_tagOnes;
+    std::vector<std::int32_t>* m_pCounts = nullptr;
 };
 
+// counts (with removeDuplicates only): as ExtractBodyKeywordsUnique's bodyCounts.
 void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
-                                    const CHarvestSettings& s, bool removeDuplicates) {
+                                    const CHarvestSettings& s, bool removeDuplicates,
+                                    std::vector<std::int32_t>* counts = nullptr) {
     // Stop words against the tag phrases collected so far.
     if (!s.m_stopWords.empty() && !keywords.empty()) {
         CWordTable stop(s.m_stopWords.size());
@@ -459,6 +503,9 @@ void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
             keywords.resize(cap);
         }
         RemoveDuplicates(keywords);
+        if (counts != nullptr) {
+            counts->assign(keywords.size(), 0);
+        }
     }
     if (room > 0 && (s.bShouldExtract1WordKeywords || s.bShouldExtract2WordKeywords ||
                      s.bShouldExtract3WordKeywords)) {
@@ -466,6 +513,9 @@ void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
         CBodyPhrases phrases(BodyText(std::move(lowered), s, false), s);
         if (removeDuplicates && !keywords.empty()) {
             phrases.SkipTagPhrases(keywords);
+        }
+        if (removeDuplicates && counts != nullptr) {
+            phrases.CountInto(*counts);
         }
         const std::size_t maxPhrase = Limit(s.iMaxPhraseLength);
         if (s.bShouldExtract3WordKeywords) {
@@ -480,6 +530,9 @@ void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
     }
     if (keywords.size() > cap) {
         keywords.resize(cap);
+    }
+    if (removeDuplicates && counts != nullptr) {
+        counts->resize(keywords.size());
     }
 }
 
@@ -496,8 +549,9 @@ void ExtractBodyKeywords(CLowerCasedPage page, StringList& keywords,
 }
 
 void ExtractBodyKeywordsUnique(std::string&& loweredPage, StringList& keywords,
-                               const CHarvestSettings& settings) {
-    ExtractBodyKeywordsFromLowered(std::move(loweredPage), keywords, settings, true);
+                               const CHarvestSettings& settings,
+                               std::vector<std::int32_t>* bodyCounts) {
+    ExtractBodyKeywordsFromLowered(std::move(loweredPage), keywords, settings, true, bodyCounts);
 }
 
 StringList BodyWords(std::string_view page, const CHarvestSettings& settings) {

@@ -1,8 +1,10 @@
 // Body text to words, words to counted 1-, 2- and 3-word keywords.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/harvest_settings.h"
 #include "engine/page_parser.h"
@@ -19,9 +21,13 @@ void ExtractBodyKeywords(CLowerCasedPage page, StringList& keywords,
 // ExtractBodyKeywords followed by RemoveDuplicates on the whole list, as the page harvest
 // runs them. The body phrases are distinct among themselves, so only the tag phrases are
 // compared as strings, and a body phrase equal to one of them is left out where it falls.
-// It takes the lower-cased page over as the buffer of the body text.
+// It takes the lower-cased page over as the buffer of the body text. bodyCounts, when
+// given, receives per keyword of the result its count in the body text: a body phrase's
+// own, and a tag phrase's that a listed body phrase equals; 0 for the other tag phrases
+// (a body phrase the cap leaves no place for is not counted for a tag phrase either).
 void ExtractBodyKeywordsUnique(std::string&& loweredPage, StringList& keywords,
-                               const CHarvestSettings& settings);
+                               const CHarvestSettings& settings,
+                               std::vector<std::int32_t>* bodyCounts = nullptr);
 // First stage of the above: the body word list in page order, stop words removed.
 StringList BodyWords(std::string_view page, const CHarvestSettings& settings);
 

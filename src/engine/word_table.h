@@ -93,6 +93,12 @@ class CWordTable {
         }
     }
 
+    // Starts loading the slot where word's search begins, for a caller that looks up many
+    // words of a table too large for the cache: a lookup a few words later then need not wait.
+    void Prefetch(std::string_view word) const {
+        __builtin_prefetch(&m_slots[HashBytes(word) & m_mask]);
+    }
+
     std::size_t Size() const { return m_words.size(); }
     std::string_view Word(std::uint32_t id) const { return m_words[id]; }
     const std::vector<std::string_view>& Words() const { return m_words; }

@@ -5,6 +5,8 @@
 #include "engine/keyword_counter.h"
 #include "engine/link_join.h"
 #include "engine/page_parser.h"
+#include "engine/word_table.h"
+#include "pipeline/keyword_sources.h"
 #include "search/result_page_frame.h"
 #include "search/result_pages.h"
 
@@ -13,9 +15,11 @@ namespace lze {
 void CPageHarvest::OnPageLoaded(const CPageDelivery& delivery, const CHarvestSettings& settings) {
     const std::string_view raw = CutAtNul(delivery.page);
     if (delivery.isWindows1251) {
-        ProcessPage(delivery.url, std::string(raw), settings, delivery.collectLinks);
+        ProcessPage(delivery.url, std::string(raw), settings, delivery.collectLinks,
+                    delivery.recordSources);
     } else {
-        ProcessPage(delivery.url, PageToWindows1251(raw), settings, delivery.collectLinks);
+        ProcessPage(delivery.url, PageToWindows1251(raw), settings, delivery.collectLinks,
+                    delivery.recordSources);
     }
 }
 
@@ -30,18 +34,21 @@ void CPageHarvest::OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings
         page = PageToWindows1251(delivery.page);
         std::string().swap(delivery.page);
     }
-    ProcessPage(delivery.url, page, settings, delivery.collectLinks);
+    ProcessPage(delivery.url, page, settings, delivery.collectLinks, delivery.recordSources);
 }
 
 void CPageHarvest::ProcessPage(const std::string& url, const std::string& page,
-                               const CHarvestSettings& settings, bool collectLinks) {
-    HarvestPage(url, page, settings, collectLinks);
+                               const CHarvestSettings& settings, bool collectLinks,
+                               bool recordSources) {
+    HarvestPage(url, page, settings, collectLinks, recordSources);
 }
 
 void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
-                               const CHarvestSettings& s, bool collectLinks) {
+                               const CHarvestSettings& s, bool collectLinks, bool recordSources) {
     m_strPageUrl = url;
     m_pageKeywords.clear();
+    m_keywordSources.clear();
+    m_keywordCounts.clear();
 
     // The extractions below read the page lower-cased; lower-case it once for all of them.
     std::string lowered = LowerCase(page);
@@ -51,31 +58,46 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
         anyTagText ? FindTagOpeners(CLowerCasedPage{lowered}) : CTagOpeners{};
     const CLowerCasedPage lowerPage{lowered, &openers};
 
+    // Each tag phrase's part, parallel to the list as the tags leave it.
+    std::vector<std::uint16_t> tagSources;
+
     // Tag phrases in their fixed order, each only when its setting is on.
-    auto addTagPhrases = [&](auto extract) {
+    auto addTagPhrases = [&](auto extract, std::uint16_t source) {
         StringList phrases;
         extract(phrases);
         AddTagPhrases(m_pageKeywords, phrases, s);
+        if (recordSources) {
+            tagSources.resize(m_pageKeywords.size(), source);
+        }
     };
     if (s.bShouldExtractKeywordsFromMetaTags) {
-        addTagPhrases([&](StringList& out) { ExtractMetaKeywords(lowerPage, out); });
+        addTagPhrases([&](StringList& out) { ExtractMetaKeywords(lowerPage, out); }, kSourceMeta);
     }
     if (s.bGrabAlt) {
-        addTagPhrases([&](StringList& out) { ExtractImageAlts(lowerPage, out); });
+        addTagPhrases([&](StringList& out) { ExtractImageAlts(lowerPage, out); }, kSourceAlt);
     }
     const bool headings[] = {s.bGrabH1, s.bGrabH2, s.bGrabH3, s.bGrabH4, s.bGrabH5};
     static constexpr std::string_view kHeadingTags[] = {"h1", "h2", "h3", "h4", "h5"};
     for (std::size_t i = 0; i < 5; ++i) {
         if (headings[i]) {
-            addTagPhrases(
-                [&](StringList& out) { ExtractTagText(lowerPage, out, kHeadingTags[i]); });
+            addTagPhrases([&](StringList& out) { ExtractTagText(lowerPage, out, kHeadingTags[i]); },
+                          static_cast<std::uint16_t>(kSourceH1 << i));
         }
     }
     if (s.bGrabTitle) {
-        addTagPhrases([&](StringList& out) { ExtractTagText(lowerPage, out, "title"); });
+        addTagPhrases([&](StringList& out) { ExtractTagText(lowerPage, out, "title"); },
+                      kSourceTitle);
     }
     if (s.bGrabTagTitle) {
-        addTagPhrases([&](StringList& out) { ExtractTitleAttributes(lowerPage, out); });
+        addTagPhrases([&](StringList& out) { ExtractTitleAttributes(lowerPage, out); },
+                      kSourceTitleAttribute);
+    }
+
+    // Every phrase a part gives marks that part, also where the stop words, the cap or the
+    // duplicate removal drop it later: the mark goes to the list's one copy of the phrase.
+    StringList tagPhrases;
+    if (recordSources) {
+        tagPhrases = m_pageKeywords;
     }
 
     if (collectLinks) {
@@ -91,9 +113,34 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
     // the body phrases need not be compared as strings. The lower-cased page is read for the
     // last time: the body text is made in its buffer.
     if (s.bShouldExtractKeywordsFromHTML) {
-        ExtractBodyKeywordsUnique(std::move(lowered), m_pageKeywords, s);
+        ExtractBodyKeywordsUnique(std::move(lowered), m_pageKeywords, s,
+                                  recordSources ? &m_keywordCounts : nullptr);
     } else {
         RemoveDuplicates(m_pageKeywords);
+    }
+    if (recordSources) {
+        RecordSources(tagPhrases, tagSources);
+    }
+}
+
+void CPageHarvest::RecordSources(const StringList& tagPhrases,
+                                 const std::vector<std::uint16_t>& tagSources) {
+    CWordTable tags(tagPhrases.size());
+    std::vector<std::uint16_t> sources;
+    for (std::size_t k = 0; k < tagPhrases.size(); ++k) {
+        const std::uint32_t id = tags.Intern(tagPhrases[k]);
+        if (id == sources.size()) {
+            sources.push_back(0);
+        }
+        sources[id] |= tagSources[k];
+    }
+    m_keywordCounts.resize(m_pageKeywords.size());
+    m_keywordSources.assign(m_pageKeywords.size(), 0);
+    for (std::size_t k = 0; k < m_pageKeywords.size(); ++k) {
+        const std::uint32_t id = tags.Find(m_pageKeywords[k]);
+        m_keywordSources[k] =
+            static_cast<std::uint16_t>((id != CWordTable::kAbsent ? sources[id] : 0) |
+                                       (m_keywordCounts[k] > 0 ? kSourceBody : 0));
     }
 }
 

@@ -3,7 +3,9 @@
 // it is plain data, so a worker can fill one and hand it to the window whole.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/harvest_settings.h"
 #include "engine/text.h"
@@ -23,6 +25,9 @@ struct CPageDelivery {
     // caller that only lists keywords turns this off and skips the tag scan and link join;
     // m_resultUrls is then empty, or holds a result page's result addresses.
     bool collectLinks = true;
+    // Where each keyword came from and its count in the body text are recorded too
+    // (m_keywordSources, m_keywordCounts), in the same pass, for the site report.
+    bool recordSources = false;
 };
 
 class CPageHarvest {
@@ -37,12 +42,21 @@ class CPageHarvest {
     // The same, taking the delivered bytes over (they are freed once the page is converted).
     void OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings& settings);
     void ProcessPage(const std::string& url, const std::string& page,
-                     const CHarvestSettings& settings, bool collectLinks = true);
+                     const CHarvestSettings& settings, bool collectLinks = true,
+                     bool recordSources = false);
     void HarvestPage(const std::string& url, const std::string& page,
-                     const CHarvestSettings& settings, bool collectLinks = true);
+                     const CHarvestSettings& settings, bool collectLinks = true,
+                     bool recordSources = false);
 
     std::string m_strPageUrl;
     StringList m_pageKeywords;
+    // Parallel to m_pageKeywords when the delivery asked for them (recordSources), empty
+    // otherwise. Sources: the parts of the page (EKeywordSource bits, pipeline/keyword_sources.h)
+    // whose phrases, under the tag phrase rules, give the keyword (whether or not its place in
+    // the list came from them), and kSourceBody where the body step counted it. Counts: that
+    // count, 0 where the body did not count it (see ExtractBodyKeywordsUnique).
+    std::vector<std::uint16_t> m_keywordSources;
+    std::vector<std::int32_t> m_keywordCounts;
     StringList m_resultUrls;
     CResultSlots m_slots;
     // The slot-1 collections after the last result page (non-owning; null otherwise).
@@ -51,6 +65,9 @@ class CPageHarvest {
     const CSearchResults* m_pOrganic = nullptr;
 
   private:
+    // m_keywordSources from the tag phrases as the parts gave them (each with its part's
+    // bit, duplicates and all) and m_keywordCounts.
+    void RecordSources(const StringList& tagPhrases, const std::vector<std::uint16_t>& tagSources);
     void HarvestSearchResults(const std::string& url, const std::string& page,
                               std::string_view lowered);
 };

@@ -1,7 +1,7 @@
 #include "ui/site_report_models.h"
 
 #include "engine/charset.h"
-#include "web/keyword_sources.h"
+#include "pipeline/keyword_sources.h"
 
 namespace lze {
 

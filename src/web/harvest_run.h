@@ -47,9 +47,11 @@ struct CPageReport {
     // (empty when it was read); for reports, the run itself does not look at them.
     long status = 0;
     std::string failure;
-    // Per keyword of the page, where on it the keyword came from (web/keyword_sources.h);
-    // empty when the fetching side was not asked for sources.
+    // Per keyword of the page, where on it the keyword came from (pipeline/keyword_sources.h)
+    // and its count in the page's body text (0 where the body did not count it); both empty
+    // when the fetching side was not asked for sources (CPageHarvest::m_keywordSources).
     std::vector<std::uint16_t> keywordSources;
+    std::vector<std::int32_t> keywordCounts;
 };
 
 // The run's figures so far, for a progress line and a closing summary. Pages only: the

@@ -1,8 +1,5 @@
 #include "web/run_page.h"
 
-#include "engine/charset.h"
-#include "web/keyword_sources.h"
-
 namespace lze {
 
 CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAddress,
@@ -18,15 +15,14 @@ CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAd
     if (page.address.empty()) {
         page.address = wireAddress;
     }
+    CPageDelivery delivery{page.address, std::move(page.body), false, false};
+    delivery.recordSources = report != nullptr && withSources;
     CPageHarvest harvest;
+    harvest.OnPageLoaded(std::move(delivery), settings);
     if (report != nullptr && withSources) {
-        harvest.OnPageLoaded(CPageDelivery{page.address, page.body, false, false}, settings);
-        // The page as the harvest read it: cut at its first NUL, in Windows-1251.
-        report->keywordSources = KeywordSources(PageToWindows1251(CutAtNul(page.body)),
-                                                harvest.m_pageKeywords, settings);
-        return harvest;
+        report->keywordSources = std::move(harvest.m_keywordSources);
+        report->keywordCounts = std::move(harvest.m_keywordCounts);
     }
-    harvest.OnPageLoaded(CPageDelivery{page.address, std::move(page.body), false, false}, settings);
     return harvest;
 }
 

@@ -16,8 +16,9 @@ namespace lze {
 // The page at the wire address, harvested under the address it came from. report, when
 // given, receives what the run should know of the fetch (for OnPageProcessed); a run passes
 // mayRedirectTo so that a followed link never fetches a page of another site.
-// withSources: report also receives the sources of the page's keywords (a second read of the
-// page's parts, for the site report).
+// withSources: report also receives the sources and body counts of the page's keywords
+// (for the site report), recorded by the harvest as it reads the page; they are moved out of
+// the harvest into the report.
 CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAddress,
                              const CHarvestSettings& settings, CPageReport* report = nullptr,
                              const RedirectCheck& mayRedirectTo = {}, bool withSources = false);

@@ -14,6 +14,16 @@ constexpr double kDamping = 0.85;
 constexpr double kTolerance = 1e-9;
 constexpr int kMaxRounds = 100;
 
+// The first eight bytes of a text as a number that orders as the bytes do (missing bytes as
+// 0, so texts with equal prefixes must still be compared whole).
+std::uint64_t BigEndianPrefix(std::string_view text) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    }
+    return prefix;
+}
+
 }  // namespace
 
 std::vector<double> LinkScores(const std::vector<std::vector<std::size_t>>& outLinks) {
@@ -79,11 +89,12 @@ void CSiteReportBuilder::OnPageFiled(const CFiledPage& filed) {
     entry.page.status = filed.report.status;
     entry.page.failure = filed.report.failure;
     // Only links that stay on the page's site can join the graph; they are kept until the
-    // report is built, as the pages they lead to may be filed later.
+    // report is built, as the pages they lead to may be filed later. A page repeats many of
+    // its links (menus, headers, footers): each is judged once.
     const std::string site = CXUrl::SiteHost(filed.address);
     std::unordered_set<std::string_view> seen;
     for (const std::string& link : filed.links) {
-        if (link != filed.address && CXUrl::SiteHost(link) == site && seen.insert(link).second) {
+        if (seen.insert(link).second && link != filed.address && CXUrl::SiteHost(link) == site) {
             entry.siteLinks.push_back(link);
         }
     }
@@ -92,25 +103,46 @@ void CSiteReportBuilder::OnPageFiled(const CFiledPage& filed) {
     m_pageByAddress.emplace(filed.askedAddress, index);
 
     const std::vector<std::uint16_t>& sources = filed.report.keywordSources;
+    const std::vector<std::int32_t>& counts = filed.report.keywordCounts;
+    const auto page = static_cast<std::uint32_t>(index);
+    // A run's index outgrows the cache, and most of a page's keywords are new to it: each
+    // lookup would wait for its slot, so the slots of the next few are asked for ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < std::min(kAhead, filed.keywords.size()); ++k) {
+        m_keywordIndex.Prefetch(filed.keywords[k]);
+    }
     for (std::size_t k = 0; k < filed.keywords.size(); ++k) {
+        if (k + kAhead < filed.keywords.size()) {
+            m_keywordIndex.Prefetch(filed.keywords[k + kAhead]);
+        }
         const std::string& keyword = filed.keywords[k];
-        auto it = m_keywordIndex.find(keyword);
-        const bool added = it == m_keywordIndex.end();
-        if (added) {
-            m_keywords.push_back(CReportKeyword{keyword, 0, index, 0});
-            m_keywordLastPage.push_back(index);
-            it = m_keywordIndex.emplace(m_keywords.back().phrase, m_keywords.size() - 1).first;
+        std::uint32_t id = m_keywordIndex.Find(keyword);
+        if (id == CWordTable::kAbsent) {
+            id = m_keywordIndex.Intern(KeepPhrase(keyword));
+            m_keywords.push_back(CKeywordTally{0, 1, page, page, 0});
+        } else if (m_keywords[id].lastPage != page) {
+            m_keywords[id].lastPage = page;
+            ++m_keywords[id].pages;
         }
-        CReportKeyword& counted = m_keywords[it->second];
+        CKeywordTally& tally = m_keywords[id];
         if (k < sources.size()) {
-            counted.sources |= sources[k];
+            tally.sources |= sources[k];
         }
-        // A page counts once per keyword.
-        if (added || m_keywordLastPage[it->second] != index) {
-            m_keywordLastPage[it->second] = index;
-            ++counted.pages;
+        if (k < counts.size()) {
+            tally.frequency += counts[k];
         }
     }
+}
+
+std::string_view CSiteReportBuilder::KeepPhrase(std::string_view phrase) {
+    if (m_phraseBlocks.empty() ||
+        m_phraseBlocks.back().capacity() - m_phraseBlocks.back().size() < phrase.size()) {
+        m_phraseBlocks.emplace_back().reserve(std::max<std::size_t>(phrase.size(), 1 << 16));
+    }
+    std::string& block = m_phraseBlocks.back();
+    const std::size_t at = block.size();
+    block.append(phrase);
+    return std::string_view(block).substr(at, phrase.size());
 }
 
 CSiteReport CSiteReportBuilder::Build() {
@@ -140,17 +172,45 @@ CSiteReport CSiteReportBuilder::Build() {
             ++report.pages[v].inbound;
         }
     }
-    m_keywordIndex.clear();
-    m_keywordLastPage.clear();
     m_pageByAddress.clear();
     m_pages.clear();
-    report.keywords.reserve(m_keywords.size());
-    while (!m_keywords.empty()) {
-        report.keywords.push_back(std::move(m_keywords.front()));
-        m_keywords.pop_front();
+    // The phrases are sorted by their first eight bytes, kept with their views and ids in
+    // the keys so that most comparisons read no phrase and none reads the index (a large
+    // run's phrases and views lie far beyond the cache); only equal prefixes compare the
+    // phrases.
+    struct CSortKey {
+        std::uint64_t prefix;
+        std::string_view phrase;
+        std::uint32_t id;
+    };
+    const std::vector<std::string_view>& phrases = m_keywordIndex.Words();
+    std::vector<CSortKey> order(phrases.size());
+    for (std::uint32_t id = 0; id < order.size(); ++id) {
+        order[id] = CSortKey{BigEndianPrefix(phrases[id]), phrases[id], id};
     }
-    std::sort(report.keywords.begin(), report.keywords.end(),
-              [](const CReportKeyword& a, const CReportKeyword& b) { return a.phrase < b.phrase; });
+    std::sort(order.begin(), order.end(), [](const CSortKey& a, const CSortKey& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : a.phrase < b.phrase;
+    });
+    // The tallies and phrases are read in sorted order, all over their arrays: the next
+    // few are asked for ahead.
+    constexpr std::size_t kAhead = 8;
+    report.keywords.resize(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size()) {
+            __builtin_prefetch(&m_keywords[order[k + kAhead].id]);
+            __builtin_prefetch(order[k + kAhead].phrase.data());
+        }
+        const CKeywordTally& tally = m_keywords[order[k].id];
+        CReportKeyword& keyword = report.keywords[k];
+        keyword.phrase.assign(order[k].phrase);
+        keyword.pages = tally.pages;
+        keyword.firstPage = tally.firstPage;
+        keyword.sources = tally.sources;
+        keyword.frequency = tally.frequency;
+    }
+    m_keywordIndex = CWordTable();
+    m_keywords = {};
+    m_phraseBlocks = {};
     return report;
 }
 

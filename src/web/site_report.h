@@ -6,12 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/word_table.h"
 #include "web/harvest_run.h"
 
 namespace lze {
@@ -60,8 +60,7 @@ class CSiteReportBuilder {
   public:
     // Hand every filed page of the run here, in order.
     void OnPageFiled(const CFiledPage& page);
-    // The report of the pages filed so far; the builder is left empty (its keywords move
-    // into the report rather than being copied: a large run has hundreds of thousands).
+    // The report of the pages filed so far; the builder is left empty.
     CSiteReport Build();
 
   private:
@@ -72,11 +71,22 @@ class CSiteReportBuilder {
     std::vector<CPageEntry> m_pages;
     // Both the address asked for and the one harvested lead to a page.
     std::unordered_map<std::string, std::size_t> m_pageByAddress;
-    // Each phrase is stored once, in m_keywords (a deque: its elements never move, so the
-    // index may view their phrases).
-    std::deque<CReportKeyword> m_keywords;
-    std::unordered_map<std::string_view, std::size_t> m_keywordIndex;
-    std::vector<std::size_t> m_keywordLastPage;
+    // A keyword's figures while the run goes; its phrase is the index's word of the same id
+    // (ids come in the order phrases came).
+    struct CKeywordTally {
+        std::int64_t frequency = 0;
+        std::uint32_t pages = 0;
+        std::uint32_t firstPage = 0;
+        std::uint32_t lastPage = 0;  // a page counts once per keyword
+        std::uint16_t sources = 0;
+    };
+    // Each phrase is stored once, packed into blocks that never move (the index views them):
+    // hundreds of thousands of small strings of their own would lie all over the heap, and
+    // every pass over them (the index, the sort, the files) would wait on memory.
+    std::string_view KeepPhrase(std::string_view phrase);
+    std::vector<std::string> m_phraseBlocks;
+    CWordTable m_keywordIndex;
+    std::vector<CKeywordTally> m_keywords;
 };
 
 }  // namespace lze

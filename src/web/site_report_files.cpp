@@ -1,12 +1,14 @@
 #include "web/site_report_files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "app/atomic_file.h"
 #include "app/file_handle.h"
 #include "engine/charset.h"
-#include "web/keyword_sources.h"
+#include "pipeline/keyword_sources.h"
 
 namespace lze {
 
@@ -19,19 +21,113 @@ std::string Number(double value) {
     return std::string(buffer, result.ptr);
 }
 
-std::string SourcesText(std::uint16_t sources) {
-    std::string text;
-    for (std::string_view name : KeywordSourceNames(sources)) {
-        text += (text.empty() ? "" : " ") + std::string(name);
-    }
-    return text;
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::string FirstPageOf(const CSiteReport& report, const CReportKeyword& keyword) {
-    return keyword.firstPage < report.pages.size()
-               ? Windows1251ToUtf8(report.pages[keyword.firstPage].address)
-               : std::string();
+// A Windows-1251 text in UTF-8 at the end of out; most phrases are ASCII and are copied as
+// they are.
+void AppendUtf8(std::string& out, std::string_view cp1251) {
+    if (IsAscii(cp1251)) {
+        out.append(cp1251);
+    } else {
+        out += Windows1251ToUtf8(cp1251);
+    }
 }
+
+// The sources field of each mask, made once: a run has few distinct masks.
+class CSourcesTexts {
+  public:
+    const std::string& Of(std::uint16_t sources) {
+        auto it = m_texts.find(sources);
+        if (it == m_texts.end()) {
+            std::string text;
+            for (std::string_view name : KeywordSourceNames(sources)) {
+                text += (text.empty() ? "" : " ") + std::string(name);
+            }
+            it = m_texts.emplace(sources, std::move(text)).first;
+        }
+        return it->second;
+    }
+
+  private:
+    std::unordered_map<std::uint16_t, std::string> m_texts;
+};
+
+template <typename Integer>
+void AppendNumber(std::string& out, Integer value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// Every page's address in UTF-8, converted once: many keywords name the same first page.
+std::vector<std::string> Utf8Addresses(const CSiteReport& report) {
+    std::vector<std::string> addresses;
+    addresses.reserve(report.pages.size());
+    for (const CReportPage& page : report.pages) {
+        addresses.push_back(Windows1251ToUtf8(page.address));
+    }
+    return addresses;
+}
+
+const std::string& FirstPageOf(const CReportKeyword& keyword,
+                               const std::vector<std::string>& addresses) {
+    static const std::string kNone;
+    return keyword.firstPage < addresses.size() ? addresses[keyword.firstPage] : kNone;
+}
+
+// The records of the JSON file and of SiteReportJsonValue. A record is filled again for the
+// next keyword or page rather than made anew: its members keep their storage, so a report of
+// hundreds of thousands of keywords is written without as many small objects made and freed.
+class CJsonRecords {
+  public:
+    explicit CJsonRecords(const CSiteReport& report) : m_addresses(Utf8Addresses(report)) {}
+
+    const nlohmann::ordered_json& Keyword(const CReportKeyword& keyword) {
+        if (IsAscii(keyword.phrase)) {
+            Text(m_keyword["phrase"]).assign(keyword.phrase);
+        } else {
+            Text(m_keyword["phrase"]) = Windows1251ToUtf8(keyword.phrase);
+        }
+        m_keyword["pages"] = keyword.pages;
+        m_keyword["frequency"] = keyword.frequency;
+        Text(m_keyword["first_page"]).assign(FirstPageOf(keyword, m_addresses));
+        if (!m_bSourcesSet || keyword.sources != m_nSources) {
+            m_keyword["sources"] = KeywordSourceNames(keyword.sources);
+            m_nSources = keyword.sources;
+            m_bSourcesSet = true;
+        }
+        return m_keyword;
+    }
+
+    const nlohmann::ordered_json& Page(std::size_t index, const CReportPage& page) {
+        Text(m_page["address"]).assign(m_addresses[index]);
+        m_page["depth"] = page.depth;
+        m_page["keywords"] = page.keywords;
+        m_page["inbound_links"] = page.inbound;
+        m_page["outbound_links"] = page.outbound;
+        m_page["status"] = page.status;
+        Text(m_page["failure"]).assign(page.failure);
+        m_page["link_score"] = page.linkScore;
+        return m_page;
+    }
+
+  private:
+    static std::string& Text(nlohmann::ordered_json& value) {
+        if (!value.is_string()) {
+            value = std::string();
+        }
+        return value.get_ref<std::string&>();
+    }
+
+    std::vector<std::string> m_addresses;
+    nlohmann::ordered_json m_keyword = nlohmann::ordered_json::object();
+    nlohmann::ordered_json m_page = nlohmann::ordered_json::object();
+    std::uint16_t m_nSources = 0;
+    bool m_bSourcesSet = false;
+};
 
 // Room for the whole file at once: a text of a large run would otherwise grow by doubling
 // and hold up to twice its size. Phrases and addresses may double in UTF-8; perRecord covers
@@ -71,12 +167,29 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string SiteReportKeywordsCsv(const CSiteReport& report) {
-    std::string csv = "phrase,pages,first_page,sources\r\n";
-    csv.reserve(RoomFor(report, 64));
+    std::string csv = "phrase,pages,frequency,first_page,sources\r\n";
+    csv.reserve(RoomFor(report, 80));
+    std::vector<std::string> firstPages = Utf8Addresses(report);
+    for (std::string& address : firstPages) {
+        address = CsvField(address);
+    }
+    CSourcesTexts sources;
     for (const CReportKeyword& keyword : report.keywords) {
-        csv += CsvField(Windows1251ToUtf8(keyword.phrase)) + ',' + std::to_string(keyword.pages) +
-               ',' + CsvField(FirstPageOf(report, keyword)) + ',' + SourcesText(keyword.sources) +
-               "\r\n";
+        // The bytes that make a field quoted are ASCII, the same in either charset.
+        if (keyword.phrase.find_first_of(",\"\r\n") == std::string::npos) {
+            AppendUtf8(csv, keyword.phrase);
+        } else {
+            csv += CsvField(Windows1251ToUtf8(keyword.phrase));
+        }
+        csv += ',';
+        AppendNumber(csv, keyword.pages);
+        csv += ',';
+        AppendNumber(csv, keyword.frequency);
+        csv += ',';
+        csv += FirstPageOf(keyword, firstPages);
+        csv += ',';
+        csv += sources.Of(keyword.sources);
+        csv += "\r\n";
     }
     return csv;
 }
@@ -97,34 +210,44 @@ std::string SiteReportJson(const CSiteReport& report) {
     // Record by record: a whole document tree of a large run would cost many times the
     // report itself. Each record is written by the JSON library; only the brackets and
     // commas between records are put here. A failure text comes from the fetch layer and
-    // may hold bytes that are not UTF-8: they are replaced.
-    auto dump = [](const nlohmann::ordered_json& record) {
-        return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    };
+    // may hold bytes that are not UTF-8: they are replaced. The library's own writer (what
+    // dump() runs) appends every record straight to the text, without a string per record.
     std::string json = "{\"keywords\":[";
-    json.reserve(RoomFor(report, 160));
+    json.reserve(RoomFor(report, 176));
+    nlohmann::detail::serializer<nlohmann::ordered_json> writer(
+        nlohmann::detail::output_adapter<char, std::string>(json), ' ',
+        nlohmann::detail::error_handler_t::replace);
+    auto dump = [&writer](const nlohmann::ordered_json& record) {
+        writer.dump(record, false, false, 0);
+    };
+    CJsonRecords records(report);
     for (std::size_t i = 0; i < report.keywords.size(); ++i) {
-        const CReportKeyword& keyword = report.keywords[i];
         json += i ? ",\n" : "\n";
-        json += dump({{"phrase", Windows1251ToUtf8(keyword.phrase)},
-                      {"pages", keyword.pages},
-                      {"first_page", FirstPageOf(report, keyword)},
-                      {"sources", KeywordSourceNames(keyword.sources)}});
+        dump(records.Keyword(report.keywords[i]));
     }
     json += "\n],\"pages\":[";
     for (std::size_t i = 0; i < report.pages.size(); ++i) {
-        const CReportPage& page = report.pages[i];
         json += i ? ",\n" : "\n";
-        json += dump({{"address", Windows1251ToUtf8(page.address)},
-                      {"depth", page.depth},
-                      {"keywords", page.keywords},
-                      {"inbound_links", page.inbound},
-                      {"outbound_links", page.outbound},
-                      {"status", page.status},
-                      {"failure", page.failure},
-                      {"link_score", page.linkScore}});
+        dump(records.Page(i, report.pages[i]));
     }
-    return json + "\n]}\n";
+    json += "\n]}\n";
+    return json;
+}
+
+nlohmann::ordered_json SiteReportJsonValue(const CSiteReport& report) {
+    CJsonRecords records(report);
+    nlohmann::ordered_json keywords = nlohmann::ordered_json::array();
+    for (const CReportKeyword& keyword : report.keywords) {
+        keywords.push_back(records.Keyword(keyword));
+    }
+    nlohmann::ordered_json pages = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < report.pages.size(); ++i) {
+        pages.push_back(records.Page(i, report.pages[i]));
+    }
+    nlohmann::ordered_json value = nlohmann::ordered_json::object();
+    value["keywords"] = std::move(keywords);
+    value["pages"] = std::move(pages);
+    return value;
 }
 
 std::vector<std::string> SiteReportFiles(const std::string& path) {

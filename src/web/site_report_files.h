@@ -2,6 +2,7 @@
 // line break, quotes doubled, lines ending in CR LF) or JSON, all text UTF-8.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,13 +12,17 @@
 
 namespace lze {
 
-// Header: phrase,pages,first_page,sources (names of keyword_sources.h, space-separated)
+// Header: phrase,pages,frequency,first_page,sources. frequency: the keyword's count in the
+// body text, summed over its pages (0 for a keyword of tags only); sources: names of
+// pipeline/keyword_sources.h, space-separated.
 std::string SiteReportKeywordsCsv(const CSiteReport& report);
 // Header: address,depth,keywords,inbound_links,outbound_links,status,failure,link_score
 std::string SiteReportPagesCsv(const CSiteReport& report);
-// {"keywords":[{"phrase","pages","first_page","sources":[names]}...],"pages":[{"address",...}...]},
-// the fields named as the CSV columns.
+// {"keywords":[{"phrase","pages","frequency","first_page","sources":[names]}...],
+// "pages":[{"address",...}...]}, the fields named as the CSV columns, one record a line.
 std::string SiteReportJson(const CSiteReport& report);
+// The same as one JSON value, for a document that holds the report (lze --format json).
+nlohmann::ordered_json SiteReportJsonValue(const CSiteReport& report);
 
 // One CSV field, quoted only when it must be.
 std::string CsvField(std::string_view text);

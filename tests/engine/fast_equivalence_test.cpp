@@ -419,29 +419,39 @@ CHarvestSettings RandomSettings(std::mt19937& rng) {
     return s;
 }
 
+std::string RandomBodyPage(std::mt19937& rng) {
+    std::string page = RandomInt(rng, 0, 1) ? "<html><BODY class=x>" : "";
+    const int pieces = RandomInt(rng, 0, 60);
+    for (int i = 0; i < pieces; ++i) {
+        page += RandomInt(rng, 0, 8) == 0 ? RandomMarkup(rng, 2) : RandomWord(rng, kVocabulary);
+        page += RandomInt(rng, 0, 5) == 0 ? ", " : " ";
+    }
+    return page;
+}
+
+// Tag phrases of one to four words, repeated at times, so that body phrases of every length
+// meet their equals among them.
+StringList RandomTagPhrases(std::mt19937& rng) {
+    StringList tagPhrases;
+    for (int i = RandomInt(rng, 0, 5); i > 0; --i) {
+        std::string phrase = RandomWord(rng, kVocabulary);
+        for (int k = RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 1, 3) : 0; k > 0; --k) {
+            phrase += " " + RandomWord(rng, kVocabulary);
+        }
+        tagPhrases.push_back(phrase);
+        if (RandomInt(rng, 0, 4) == 0) {
+            tagPhrases.push_back(phrase);
+        }
+    }
+    return tagPhrases;
+}
+
 TEST(BodyKeywordsEquivalence, MatchesTheLiteralPipeline) {
     std::mt19937 rng(31337);
     for (int round = 0; round < kRounds * 4; ++round) {
         const CHarvestSettings s = RandomSettings(rng);
-        std::string page = RandomInt(rng, 0, 1) ? "<html><BODY class=x>" : "";
-        const int pieces = RandomInt(rng, 0, 60);
-        for (int i = 0; i < pieces; ++i) {
-            page += RandomInt(rng, 0, 8) == 0 ? RandomMarkup(rng, 2) : RandomWord(rng, kVocabulary);
-            page += RandomInt(rng, 0, 5) == 0 ? ", " : " ";
-        }
-        // Tag phrases of one to four words, repeated at times, so that body phrases of every
-        // length meet their equals among them.
-        StringList tagPhrases;
-        for (int i = RandomInt(rng, 0, 5); i > 0; --i) {
-            std::string phrase = RandomWord(rng, kVocabulary);
-            for (int k = RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 1, 3) : 0; k > 0; --k) {
-                phrase += " " + RandomWord(rng, kVocabulary);
-            }
-            tagPhrases.push_back(phrase);
-            if (RandomInt(rng, 0, 4) == 0) {
-                tagPhrases.push_back(phrase);
-            }
-        }
+        const std::string page = RandomBodyPage(rng);
+        const StringList tagPhrases = RandomTagPhrases(rng);
         const StringList expected = literal::BodyKeywords(page, tagPhrases, s);
         StringList fast = tagPhrases;
         ExtractBodyKeywords(page, fast, s);
@@ -457,6 +467,42 @@ TEST(BodyKeywordsEquivalence, MatchesTheLiteralPipeline) {
         ExtractBodyKeywordsUnique(LowerCase(page), unique, s);
         ASSERT_EQ(unique, expectedUnique) << "round " << round << " page '" << page << "'";
     }
+}
+
+// The counts the page harvest asks for beside the list: each body phrase's count, given also
+// to a tag phrase that a listed body phrase equals. The list itself stays as without them.
+TEST(BodyKeywordsEquivalence, BodyCountsMatchTheLiteralCounts) {
+    std::mt19937 rng(4242);
+    for (int round = 0; round < kRounds * 4; ++round) {
+        const CHarvestSettings s = RandomSettings(rng);
+        const std::string page = RandomBodyPage(rng);
+        const StringList tagPhrases = RandomTagPhrases(rng);
+        std::vector<std::int32_t> expectedCounts;
+        StringList expected = literal::BodyKeywords(page, tagPhrases, s, &expectedCounts);
+        literal::RemoveDuplicatesKeepingCounts(expected, expectedCounts);
+
+        StringList unique = tagPhrases;
+        std::vector<std::int32_t> counts = {7, 7};  // left from an earlier page
+        ExtractBodyKeywordsUnique(LowerCase(page), unique, s, &counts);
+        ASSERT_EQ(unique, expected) << "round " << round << " page '" << page << "'";
+        ASSERT_EQ(counts, expectedCounts) << "round " << round << " page '" << page << "'";
+    }
+}
+
+TEST(BodyKeywordsEquivalence, ATagPhraseTheBodyRepeatsTakesTheBodyCount) {
+    CHarvestSettings s;
+    s.bShouldExtractKeywordsFromHTML = true;
+    s.iMinKeywordFrequency = 2;
+    StringList keywords = {"red kites", "nest", "owls", "red kites"};
+    std::vector<std::int32_t> counts;
+    ExtractBodyKeywordsUnique(
+        LowerCase("<body>Red kites nest. Red kites soar; red kites nest, nest.</body>"), keywords,
+        s, &counts);
+    // "red kites" (3) and "nest" (3) of the tags are counted where they stand; the body's own
+    // phrases follow with theirs; "owls" is not in the body, "soar" is under the minimum.
+    EXPECT_EQ(keywords, (StringList{"red kites", "nest", "owls", "red kites nest", "kites nest",
+                                    "kites", "red"}));
+    EXPECT_EQ(counts, (std::vector<std::int32_t>{3, 3, 0, 2, 2, 3, 3}));
 }
 
 TEST(FilterEquivalence, TagPhrasesPassExactlyWhenNoEntryOccurs) {

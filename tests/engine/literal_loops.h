@@ -63,6 +63,23 @@ inline void RemoveDuplicates(StringList& list) {
     MergeDuplicates(list, nullptr);
 }
 
+// RemoveDuplicates of a keyword list with its body counts (BodyKeywordsFromWords): each
+// phrase at its first place, with the count of the body phrase among its copies (body phrases
+// are distinct among themselves, and a tag phrase's count is 0).
+inline void RemoveDuplicatesKeepingCounts(StringList& keywords, std::vector<std::int32_t>& counts) {
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        for (std::size_t j = i + 1; j < keywords.size();) {
+            if (keywords[j] == keywords[i]) {
+                counts[i] = std::max(counts[i], counts[j]);
+                keywords.erase(keywords.begin() + static_cast<std::ptrdiff_t>(j));
+                counts.erase(counts.begin() + static_cast<std::ptrdiff_t>(j));
+            } else {
+                ++j;
+            }
+        }
+    }
+}
+
 // One left-to-right pass per stop word, each replacing " s " by " ".
 inline void RemoveStopWords(std::string& text, const StringList& stopWords) {
     for (const std::string& stopWord : stopWords) {
@@ -219,9 +236,10 @@ inline std::string CollapseSpaces(const std::string& text) {
 }
 
 // The body keyword stage after the word list, loop for loop: stop-word tag phrases out, word
-// filter, 3-, 2- and 1-word groups, cap.
-inline void BodyKeywordsFromWords(StringList words, StringList& keywords,
-                                  const CHarvestSettings& s) {
+// filter, 3-, 2- and 1-word groups, cap. keywordCounts, when given, is made parallel to the
+// result: 0 for a tag phrase, the count of a body phrase.
+inline void BodyKeywordsFromWords(StringList words, StringList& keywords, const CHarvestSettings& s,
+                                  std::vector<std::int32_t>* keywordCounts = nullptr) {
     for (std::size_t k = keywords.size(); k-- > 0;) {
         for (const std::string& stop : s.m_stopWords) {
             if (keywords[k] == stop) {
@@ -230,6 +248,7 @@ inline void BodyKeywordsFromWords(StringList words, StringList& keywords,
             }
         }
     }
+    std::vector<std::int32_t> bodyCounts(keywords.size(), 0);
     const auto maxWord = static_cast<std::size_t>(std::max(0, s.iMaxWordLength));
     const auto maxPhrase = static_cast<std::size_t>(std::max(0, s.iMaxPhraseLength));
     for (std::size_t k = words.size(); k-- > 0;) {
@@ -242,6 +261,7 @@ inline void BodyKeywordsFromWords(StringList words, StringList& keywords,
         for (std::size_t k = 0; k < phrases.size(); ++k) {
             if (counts[k] >= s.iMinKeywordFrequency) {
                 keywords.push_back(phrases[k]);
+                bodyCounts.push_back(counts[k]);
             }
         }
     };
@@ -271,6 +291,10 @@ inline void BodyKeywordsFromWords(StringList words, StringList& keywords,
     const auto cap = static_cast<std::size_t>(std::max(0, s.iMaxNumberOfHarvestedKeywordsPerPage));
     while (keywords.size() > cap) {
         keywords.pop_back();
+        bodyCounts.pop_back();
+    }
+    if (keywordCounts != nullptr) {
+        *keywordCounts = bodyCounts;
     }
 }
 
@@ -278,7 +302,8 @@ inline void BodyKeywordsFromWords(StringList words, StringList& keywords,
 // the stage after it. (Punctuation and the word split are the engine's own: they are single
 // passes with nothing to rebuild.)
 inline StringList BodyKeywords(const std::string& page, StringList keywords,
-                               const CHarvestSettings& s) {
+                               const CHarvestSettings& s,
+                               std::vector<std::int32_t>* keywordCounts = nullptr) {
     std::string text = lze::LowerCase(page);
     std::size_t body = text.find("<body");
     if (body != std::string::npos) {
@@ -296,7 +321,7 @@ inline StringList BodyKeywords(const std::string& page, StringList keywords,
     text = CollapseSpaces(text);
     StringList words;
     lze::SplitWords(text, words);
-    BodyKeywordsFromWords(words, keywords, s);
+    BodyKeywordsFromWords(words, keywords, s, keywordCounts);
     return keywords;
 }
 

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "pipeline/keyword_sources.h"
 #include "web/http_page_fetch.h"
-#include "web/keyword_sources.h"
 #include "web/run_loop.h"
 #include "web/site_report.h"
 

@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include "web/keyword_sources.h"
+#include "pipeline/keyword_sources.h"
 #include "web/site_report_files.h"
 
 namespace lze {
@@ -53,8 +54,8 @@ CSiteReport TrickyReport() {
     page.linkScore = 0.125;
     report.pages.push_back(page);
     report.keywords.push_back(
-        CReportKeyword{"\xEA\xEE\xF2, \"cat\"", 5, 0, kSourceH1 | kSourceTitle});
-    report.keywords.push_back(CReportKeyword{"two\nlines", 1, 0, 0});
+        CReportKeyword{"\xEA\xEE\xF2, \"cat\"", 5, 0, kSourceH1 | kSourceTitle | kSourceBody, 12});
+    report.keywords.push_back(CReportKeyword{"two\nlines", 1, 0, 0, 0});
     return report;
 }
 
@@ -109,16 +110,38 @@ TEST(SiteReportFiles, CsvAndJsonReadBackByPythonGiveTheSameTexts) {
     const std::string cat = R"(\u043a\u043e\u0442, \"cat\")";
     EXPECT_EQ(
         out,
-        R"([["phrase", "pages", "first_page", "sources"], [")" + cat + R"(", "5", ")" + address +
-            R"(", "h1 title"], ["two\nlines", "1", ")" + address + R"(", ""]])" + "\n" +
+        R"([["phrase", "pages", "frequency", "first_page", "sources"], [")" + cat +
+            R"(", "5", "12", ")" + address + R"(", "h1 title body"], ["two\nlines", "1", "0", ")" +
+            address + R"(", ""]])" + "\n" +
             R"([["address", "depth", "keywords", "inbound_links", "outbound_links", )" +
             R"("status", "failure", "link_score"], [")" + address +
             R"(", "1", "2", "3", "4", "200", "line one\r\nline two", "0.125"]])" + "\n" +
-            R"({"keywords": [{"first_page": ")" + address + R"(", "pages": 5, "phrase": ")" + cat +
-            R"(", "sources": ["h1", "title"]}, {"first_page": ")" + address +
-            R"(", "pages": 1, "phrase": "two\nlines", "sources": []}], "pages": [{"address": ")" +
+            R"({"keywords": [{"first_page": ")" + address + R"(", "frequency": 12, "pages": 5, )" +
+            R"("phrase": ")" + cat + R"(", "sources": ["h1", "title", "body"]}, {"first_page": ")" +
+            address +
+            R"(", "frequency": 0, "pages": 1, "phrase": "two\nlines", "sources": []}], "pages": [{"address": ")" +
             address + R"(", "depth": 1, "failure": "line one\r\nline two", "inbound_links": 3, )" +
             R"("keywords": 2, "link_score": 0.125, "outbound_links": 4, "status": 200}]})" + "\n");
+}
+
+// The value a JSON document holds the report in is the file, field for field and in order,
+// once written with bytes that are not UTF-8 replaced (as the file and JsonLine write them).
+TEST(SiteReportFiles, TheJsonValueIsTheJsonFile) {
+    CSiteReport report = TrickyReport();
+    report.pages.push_back(report.pages[0]);
+    report.pages[1].address = "http://s.example/\xEA\xEE\xF2";
+    report.pages[1].failure = "not UTF-8: \xFF";
+    report.keywords[1].firstPage = 1;
+    const std::string file = SiteReportJson(report);
+    const std::string value = SiteReportJsonValue(report).dump(
+        -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    EXPECT_EQ(nlohmann::ordered_json::parse(value), nlohmann::ordered_json::parse(file));
+    std::string fileOnOneLine = file;
+    std::erase(fileOnOneLine, '\n');
+    EXPECT_EQ(value, fileOnOneLine);
+    EXPECT_NE(value.find("\"first_page\":\"http://s.example/\xD0\xBA\xD0\xBE\xD1\x82\""),
+              std::string::npos)
+        << value;
 }
 
 TEST(SiteReportFiles, OnlyCsvAndJsonNamesAreTaken) {

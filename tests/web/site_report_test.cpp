@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/keyword_sources.h"
 #include "web/site_report.h"
 
 namespace lze {
@@ -82,6 +83,79 @@ TEST(SiteReportBuilder, CountsEachPageOnceAndFindsPagesByAskedAndFinalAddress) {
     EXPECT_EQ(report.pages[1].depth, 1);
     EXPECT_EQ(report.pages[1].outbound, 1u);
     EXPECT_NEAR(report.pages[0].linkScore, 0.5, 1e-9);
+}
+
+// Sources and body counts as the fetching side records them per page: the sources joined,
+// the counts summed, over the pages that carry the keyword; a page without them (a fetch that
+// was not asked for sources) adds nothing.
+TEST(SiteReportBuilder, JoinsSourcesAndSumsBodyCountsOverThePages) {
+    CSiteReportBuilder builder;
+    const StringList links;
+    const std::string a = "http://s.example/a";
+    const std::string b = "http://s.example/b";
+    const std::string c = "http://s.example/c";
+    CPageReport first;
+    first.keywordSources = {kSourceTitle | kSourceBody, kSourceBody, kSourceH1};
+    first.keywordCounts = {3, 2, 0};
+    builder.OnPageFiled(
+        CFiledPage{a, a, 0, StringList{"kites", "red kites", "owls"}, links, first});
+    CPageReport second;
+    second.keywordSources = {kSourceBody, kSourceMeta};
+    second.keywordCounts = {4, 0};
+    builder.OnPageFiled(CFiledPage{b, b, 1, StringList{"kites", "owls"}, links, second});
+    builder.OnPageFiled(CFiledPage{c, c, 1, StringList{"kites"}, links, CPageReport{}});
+    const CSiteReport report = builder.Build();
+
+    struct Row {
+        std::string phrase;
+        std::size_t pages;
+        std::uint16_t sources;
+        std::int64_t frequency;
+    };
+    const Row expected[] = {{"kites", 3, kSourceTitle | kSourceBody, 7},
+                            {"owls", 2, kSourceH1 | kSourceMeta, 0},
+                            {"red kites", 1, kSourceBody, 2}};
+    ASSERT_EQ(report.keywords.size(), std::size(expected));
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        SCOPED_TRACE(expected[k].phrase);
+        EXPECT_EQ(report.keywords[k].phrase, expected[k].phrase);
+        EXPECT_EQ(report.keywords[k].pages, expected[k].pages);
+        EXPECT_EQ(report.keywords[k].firstPage, 0u);
+        EXPECT_EQ(report.keywords[k].sources, expected[k].sources);
+        EXPECT_EQ(report.keywords[k].frequency, expected[k].frequency);
+    }
+}
+
+// The keywords come out in byte order (bytes above 0x7F after ASCII, a prefix before its
+// longer phrases, phrases alike in their first bytes told apart by the rest), each once, with
+// its first page, however the pages bring them.
+TEST(SiteReportBuilder, KeywordsInByteOrderEachOnceWithItsFirstPage) {
+    CSiteReportBuilder builder;
+    const StringList links;
+    StringList first = {"\xEA\xEE\xF2",
+                        "python tutorial b",
+                        "python tutorial a",
+                        "python tutorial a two",
+                        "python",
+                        "a"};
+    StringList second = {"python tutorial b", "zebra", "python tutorial a", "b"};
+    const std::string a = "http://s.example/a";
+    const std::string b = "http://s.example/b";
+    builder.OnPageFiled(CFiledPage{a, a, 0, first, links, CPageReport{}});
+    builder.OnPageFiled(CFiledPage{b, b, 1, second, links, CPageReport{}});
+    const CSiteReport report = builder.Build();
+    StringList phrases;
+    std::vector<std::size_t> pages;
+    std::vector<std::size_t> firstPages;
+    for (const CReportKeyword& keyword : report.keywords) {
+        phrases.push_back(keyword.phrase);
+        pages.push_back(keyword.pages);
+        firstPages.push_back(keyword.firstPage);
+    }
+    EXPECT_EQ(phrases, (StringList{"a", "b", "python", "python tutorial a", "python tutorial a two",
+                                   "python tutorial b", "zebra", "\xEA\xEE\xF2"}));
+    EXPECT_EQ(pages, (std::vector<std::size_t>{1, 1, 1, 2, 1, 2, 1, 1}));
+    EXPECT_EQ(firstPages, (std::vector<std::size_t>{0, 1, 0, 0, 0, 0, 1, 0}));
 }
 
 TEST(KeywordsByPages, MostPagesFirstTiesInByteOrderAtMostN) {
