@@ -40,7 +40,7 @@ constexpr COptionSpec kHarvestOptions[] = {
         COptionSpec{"--no-record-urls", "", "Autosave the keywords only"},                        \
         COptionSpec{"--report", "FILE",                                                           \
                     "Write a site report: FILE.csv (NAME-keywords.csv and NAME-pages.csv) or "    \
-                    "FILE.json"},                                                                 \
+                    "FILE.json (--format json output holds the report without it too)"},          \
         COptionSpec {                                                                             \
         "--log", "", "Write the run's log to stderr (instead of the progress line)"               \
     }

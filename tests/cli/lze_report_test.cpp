@@ -1,5 +1,6 @@
 // `lze crawl --report` as a process against a site served on 127.0.0.1: the report files
-// appear beside an unchanged keyword list, and robots.txt is obeyed unless switched off.
+// appear beside an unchanged keyword list, JSON output holds the report, and robots.txt is
+// obeyed unless switched off.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/wait.h>
@@ -37,6 +38,9 @@ class LzeReport : public ::testing::Test {
                  "<meta charset=\"utf-8\"><title>\xD0\xBA\xD0\xBE\xD1\x82</title><a "
                  "href=\"/\">x</a>"},
                 {"/private/p.html", "<title>Private</title>"},
+                // Not linked from "/": a page with body text, for the keywords' frequency.
+                {"/birds.html",
+                 "<title>Red kites</title><body><p>Red kites soar. Red kites nest.</p></body>"},
             };
             auto page = pages.find(request.path);
             if (page == pages.end()) {
@@ -135,6 +139,55 @@ TEST_F(LzeReport, CrawlWritesCsvAndJsonReportsThatPythonReadsBack) {
               "/cat,1.html 1 1 1 1 200 0.5\n"
               "'home' 1 / title\n"
               "'\\u043a\\u043e\\u0442' 1 /cat,1.html title\n");
+}
+
+// With --format json the run's one object holds the report too, the same as the report file
+// of that run; its keywords are those the run prints, with their sources and frequency.
+TEST_F(LzeReport, JsonOutputHoldsTheReportOfTheRun) {
+    int exitCode = -1;
+    const std::string out =
+        Lze("crawl " + Site() + "/birds.html --depth 0 --format json " +
+                "--set bShouldExtractKeywordsFromHTML=1 --report " + (m_dir / "r.json").string(),
+            &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    std::ofstream(m_dir / "run.json", std::ios::binary) << out;
+    const std::string script =
+        "import json\n"
+        "d = '" +
+        m_dir.string() +
+        "/'\n"
+        "with open(d + 'run.json', encoding='utf-8') as f:\n"
+        "    lines = f.read().splitlines()\n"
+        "assert len(lines) == 1, lines\n"
+        "run = json.loads(lines[0])\n"
+        "with open(d + 'r.json', encoding='utf-8') as f:\n"
+        "    report = json.load(f)\n"
+        "assert list(run) == ['stopped', 'keywords', 'report'], list(run)\n"
+        "assert run['report'] == report\n"
+        "assert [k['phrase'] for k in report['keywords']] == run['keywords']\n"
+        "for k in report['keywords']:\n"
+        "    if k['phrase'] in ('red kites', 'red kites nest', 'kites', 'soar'):\n"
+        "        print(k['phrase'], k['pages'], k['frequency'], ' '.join(k['sources']))\n"
+        "print(len(report['pages']), report['pages'][0]['keywords'])\n";
+    std::ofstream(m_dir / "read.py") << script;
+    const std::string read = Shell("/usr/bin/python3 " + (m_dir / "read.py").string() + " 2>&1");
+    EXPECT_EQ(read,
+              "kites 1 2 body\n"
+              "red kites 1 2 title body\n"
+              "red kites nest 1 1 body\n"
+              "soar 1 1 body\n"
+              "1 12\n");
+
+    // Without --report the JSON output holds the report all the same; text output never does.
+    const std::string alone = Lze("crawl " + Site() +
+                                  "/birds.html --depth 0 --format json "
+                                  "--set bShouldExtractKeywordsFromHTML=1");
+    EXPECT_EQ(alone, out);
+    EXPECT_EQ(
+        Lze("crawl " + Site() +
+            "/birds.html --depth 0 --set bShouldExtractKeywordsFromHTML=1 --report " +
+            (m_dir / "r.csv").string()),
+        Lze("crawl " + Site() + "/birds.html --depth 0 --set bShouldExtractKeywordsFromHTML=1"));
 }
 
 TEST_F(LzeReport, RobotsTxtIsObeyedUnlessSwitchedOff) {
