@@ -79,54 +79,89 @@ const std::string& FirstPageOf(const CReportKeyword& keyword,
 }
 
 // The records of the JSON file and of SiteReportJsonValue. A record is filled again for the
-// next keyword or page rather than made anew: its members keep their storage, so a report of
-// hundreds of thousands of keywords is written without as many small objects made and freed.
+// next keyword or page rather than made anew: its members keep their storage and are reached
+// through pointers taken once (a lookup by name compares names), so a report of hundreds of
+// thousands of keywords is written without as many small objects made and freed.
 class CJsonRecords {
   public:
-    explicit CJsonRecords(const CSiteReport& report) : m_addresses(Utf8Addresses(report)) {}
+    explicit CJsonRecords(const CSiteReport& report) : m_addresses(Utf8Addresses(report)) {
+        // All members first, in the records' order: a member added later could move the
+        // others.
+        m_keyword = {{"phrase", ""},
+                     {"pages", 0},
+                     {"frequency", 0},
+                     {"first_page", ""},
+                     {"sources", nlohmann::ordered_json::array()}};
+        m_page = {{"address", ""},       {"depth", 0},  {"keywords", 0}, {"inbound_links", 0},
+                  {"outbound_links", 0}, {"status", 0}, {"failure", ""}, {"link_score", 0.0}};
+        m_pPhrase = &m_keyword["phrase"];
+        m_pPages = &m_keyword["pages"];
+        m_pFrequency = &m_keyword["frequency"];
+        m_pFirstPage = &m_keyword["first_page"];
+        m_pSources = &m_keyword["sources"];
+        m_pAddress = &m_page["address"];
+        m_pDepth = &m_page["depth"];
+        m_pKeywords = &m_page["keywords"];
+        m_pInbound = &m_page["inbound_links"];
+        m_pOutbound = &m_page["outbound_links"];
+        m_pStatus = &m_page["status"];
+        m_pFailure = &m_page["failure"];
+        m_pLinkScore = &m_page["link_score"];
+    }
+    CJsonRecords(const CJsonRecords&) = delete;
+    CJsonRecords& operator=(const CJsonRecords&) = delete;
 
     const nlohmann::ordered_json& Keyword(const CReportKeyword& keyword) {
         if (IsAscii(keyword.phrase)) {
-            Text(m_keyword["phrase"]).assign(keyword.phrase);
+            Text(m_pPhrase).assign(keyword.phrase);
         } else {
-            Text(m_keyword["phrase"]) = Windows1251ToUtf8(keyword.phrase);
+            Text(m_pPhrase) = Windows1251ToUtf8(keyword.phrase);
         }
-        m_keyword["pages"] = keyword.pages;
-        m_keyword["frequency"] = keyword.frequency;
-        Text(m_keyword["first_page"]).assign(FirstPageOf(keyword, m_addresses));
-        if (!m_bSourcesSet || keyword.sources != m_nSources) {
-            m_keyword["sources"] = KeywordSourceNames(keyword.sources);
+        *m_pPages = keyword.pages;
+        *m_pFrequency = keyword.frequency;
+        Text(m_pFirstPage).assign(FirstPageOf(keyword, m_addresses));
+        // Few masks occur, and runs of keywords share one.
+        if (keyword.sources != m_nSources) {
+            *m_pSources = KeywordSourceNames(keyword.sources);
             m_nSources = keyword.sources;
-            m_bSourcesSet = true;
         }
         return m_keyword;
     }
 
     const nlohmann::ordered_json& Page(std::size_t index, const CReportPage& page) {
-        Text(m_page["address"]).assign(m_addresses[index]);
-        m_page["depth"] = page.depth;
-        m_page["keywords"] = page.keywords;
-        m_page["inbound_links"] = page.inbound;
-        m_page["outbound_links"] = page.outbound;
-        m_page["status"] = page.status;
-        Text(m_page["failure"]).assign(page.failure);
-        m_page["link_score"] = page.linkScore;
+        Text(m_pAddress).assign(m_addresses[index]);
+        *m_pDepth = page.depth;
+        *m_pKeywords = page.keywords;
+        *m_pInbound = page.inbound;
+        *m_pOutbound = page.outbound;
+        *m_pStatus = page.status;
+        Text(m_pFailure).assign(page.failure);
+        *m_pLinkScore = page.linkScore;
         return m_page;
     }
 
   private:
-    static std::string& Text(nlohmann::ordered_json& value) {
-        if (!value.is_string()) {
-            value = std::string();
-        }
-        return value.get_ref<std::string&>();
+    static std::string& Text(nlohmann::ordered_json* value) {
+        return value->get_ref<std::string&>();
     }
 
     std::vector<std::string> m_addresses;
-    nlohmann::ordered_json m_keyword = nlohmann::ordered_json::object();
-    nlohmann::ordered_json m_page = nlohmann::ordered_json::object();
-    std::uint16_t m_nSources = 0;
-    bool m_bSourcesSet = false;
+    nlohmann::ordered_json m_keyword;
+    nlohmann::ordered_json m_page;
+    nlohmann::ordered_json* m_pPhrase = nullptr;
+    nlohmann::ordered_json* m_pPages = nullptr;
+    nlohmann::ordered_json* m_pFrequency = nullptr;
+    nlohmann::ordered_json* m_pFirstPage = nullptr;
+    nlohmann::ordered_json* m_pSources = nullptr;
+    nlohmann::ordered_json* m_pAddress = nullptr;
+    nlohmann::ordered_json* m_pDepth = nullptr;
+    nlohmann::ordered_json* m_pKeywords = nullptr;
+    nlohmann::ordered_json* m_pInbound = nullptr;
+    nlohmann::ordered_json* m_pOutbound = nullptr;
+    nlohmann::ordered_json* m_pStatus = nullptr;
+    nlohmann::ordered_json* m_pFailure = nullptr;
+    nlohmann::ordered_json* m_pLinkScore = nullptr;
+    std::uint16_t m_nSources = 0;  // the mask *m_pSources names
 };
 
 // Room for the whole file at once: a text of a large run would otherwise grow by doubling
