@@ -63,6 +63,21 @@ std::string JsonLine(const CJson& value) {
     return line;
 }
 
+std::string JsonLineWithMember(const CJson& value, std::string_view name, std::string memberJson) {
+    std::string line = JsonLine(value);
+    // "...}\n" becomes "...,"name":member}\n".
+    line.resize(line.size() - 2);
+    if (!value.empty()) {
+        line.push_back(',');
+    }
+    line += JsonLine(CJson(std::string(name)));
+    line.back() = ':';
+    std::erase(memberJson, '\n');
+    line += EscapeControls(memberJson);
+    line += "}\n";
+    return line;
+}
+
 CJson PageJson(const CPageHarvest& harvest, const std::string& utf8Url, bool links) {
     CJson page = CJson::object();
     page["url"] = utf8Url;

@@ -116,11 +116,11 @@ CRunOptions ParseRunOptions(const std::string_view command, const std::vector<st
 void PrintKeywords(const StringList& keywords, ERunResult result, EOutputFormat format,
                    const CSiteReport* report) {
     if (format == EOutputFormat::Json) {
-        CJson run = {{"stopped", result == ERunResult::Stopped}, {"keywords", JsonList(keywords)}};
-        if (report != nullptr) {
-            run["report"] = SiteReportJsonValue(*report);
-        }
-        const std::string out = JsonLine(run);
+        const CJson run = {{"stopped", result == ERunResult::Stopped},
+                           {"keywords", JsonList(keywords)}};
+        const std::string out = report != nullptr
+                                    ? JsonLineWithMember(run, "report", SiteReportJson(*report))
+                                    : JsonLine(run);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return;
     }

@@ -78,7 +78,7 @@ const std::string& FirstPageOf(const CReportKeyword& keyword,
     return keyword.firstPage < addresses.size() ? addresses[keyword.firstPage] : kNone;
 }
 
-// The records of the JSON file and of SiteReportJsonValue. A record is filled again for the
+// The records of the JSON file. A record is filled again for the
 // next keyword or page rather than made anew: its members keep their storage and are reached
 // through pointers taken once (a lookup by name compares names), so a report of hundreds of
 // thousands of keywords is written without as many small objects made and freed.
@@ -267,22 +267,6 @@ std::string SiteReportJson(const CSiteReport& report) {
     }
     json += "\n]}\n";
     return json;
-}
-
-nlohmann::ordered_json SiteReportJsonValue(const CSiteReport& report) {
-    CJsonRecords records(report);
-    nlohmann::ordered_json keywords = nlohmann::ordered_json::array();
-    for (const CReportKeyword& keyword : report.keywords) {
-        keywords.push_back(records.Keyword(keyword));
-    }
-    nlohmann::ordered_json pages = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < report.pages.size(); ++i) {
-        pages.push_back(records.Page(i, report.pages[i]));
-    }
-    nlohmann::ordered_json value = nlohmann::ordered_json::object();
-    value["keywords"] = std::move(keywords);
-    value["pages"] = std::move(pages);
-    return value;
 }
 
 std::vector<std::string> SiteReportFiles(const std::string& path) {

@@ -2,7 +2,6 @@
 // line break, quotes doubled, lines ending in CR LF) or JSON, all text UTF-8.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +20,6 @@ std::string SiteReportPagesCsv(const CSiteReport& report);
 // {"keywords":[{"phrase","pages","frequency","first_page","sources":[names]}...],
 // "pages":[{"address",...}...]}, the fields named as the CSV columns, one record a line.
 std::string SiteReportJson(const CSiteReport& report);
-// The same as one JSON value, for a document that holds the report (lze --format json).
-nlohmann::ordered_json SiteReportJsonValue(const CSiteReport& report);
 
 // One CSV field, quoted only when it must be.
 std::string CsvField(std::string_view text);

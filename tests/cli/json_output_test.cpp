@@ -43,5 +43,22 @@ TEST(JsonLine, ObjectsKeepTheirMemberOrder) {
     EXPECT_EQ(JsonLine(run), "{\"stopped\":false,\"keywords\":[\"b\",\"a\"]}\n");
 }
 
+// A member written elsewhere joins the line as JsonLine would write it: one line, its record
+// breaks dropped, DEL and C1 escaped, and the value it parses to has the member last.
+TEST(JsonLineWithMember, AddsTheWrittenMemberOnTheSameLine) {
+    const CJson run = {{"stopped", false}, {"keywords", CJson::array({"a"})}};
+    const std::string member =
+        "{\"keywords\":[\n{\"phrase\":\"x\xC2\x85y\\n\"},\n{\"phrase\":\"\x7f\"}\n]}";
+    const std::string line = JsonLineWithMember(run, "report", member);
+    ASSERT_EQ(line.back(), '\n');
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+    EXPECT_EQ(line,
+              "{\"stopped\":false,\"keywords\":[\"a\"],\"report\":{\"keywords\":[{\"phrase\":"
+              "\"x\\u0085y\\n\"},{\"phrase\":\"\\u007f\"}]}}\n");
+    const CJson parsed = CJson::parse(line);
+    EXPECT_EQ(parsed["report"]["keywords"][0]["phrase"], "x\xC2\x85y\n");
+    EXPECT_EQ(JsonLineWithMember(CJson::object(), "r", "1"), "{\"r\":1}\n");
+}
+
 }  // namespace
 }  // namespace lze::cli

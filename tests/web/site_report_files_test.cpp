@@ -124,21 +124,20 @@ TEST(SiteReportFiles, CsvAndJsonReadBackByPythonGiveTheSameTexts) {
             R"("keywords": 2, "link_score": 0.125, "outbound_links": 4, "status": 200}]})" + "\n");
 }
 
-// The value a JSON document holds the report in is the file, field for field and in order,
-// once written with bytes that are not UTF-8 replaced (as the file and JsonLine write them).
-TEST(SiteReportFiles, TheJsonValueIsTheJsonFile) {
+// A document that holds the report (lze --format json) takes the file's text on one line: its
+// line breaks fall only between records, so dropping them leaves the same value; bytes that
+// are not UTF-8 are replaced.
+TEST(SiteReportFiles, TheJsonFileOnOneLineIsTheSameValue) {
     CSiteReport report = TrickyReport();
     report.pages.push_back(report.pages[0]);
     report.pages[1].address = "http://s.example/\xEA\xEE\xF2";
     report.pages[1].failure = "not UTF-8: \xFF";
     report.keywords[1].firstPage = 1;
     const std::string file = SiteReportJson(report);
-    const std::string value = SiteReportJsonValue(report).dump(
-        -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string value = file;
+    std::erase(value, '\n');
     EXPECT_EQ(nlohmann::ordered_json::parse(value), nlohmann::ordered_json::parse(file));
-    std::string fileOnOneLine = file;
-    std::erase(fileOnOneLine, '\n');
-    EXPECT_EQ(value, fileOnOneLine);
+    EXPECT_EQ(nlohmann::ordered_json::parse(value)["keywords"][1]["phrase"], "two\nlines");
     EXPECT_NE(value.find("\"first_page\":\"http://s.example/\xD0\xBA\xD0\xBE\xD1\x82\""),
               std::string::npos)
         << value;
