@@ -1,11 +1,30 @@
 // Text at the edges of lze: valid UTF-8 out, nothing that steers a terminal, addresses as typed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "cli/cli_text.h"
 #include "engine/charset.h"
 
 namespace lze::cli {
 namespace {
+
+// 20,000 texts of up to maxLength bytes from a fixed seed, each byte made by byteOf from a
+// fresh random number.
+template <typename ByteOf>
+std::vector<std::string> RandomTexts(std::uint32_t seed, std::size_t maxLength, ByteOf byteOf) {
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<std::string> texts(20000);
+    for (std::string& text : texts) {
+        const std::size_t length = next() % (maxLength + 1);
+        for (std::size_t k = 0; k < length; ++k) {
+            text.push_back(byteOf(next()));
+        }
+    }
+    return texts;
+}
 
 const std::string kFffd = "\xEF\xBF\xBD";
 
@@ -93,15 +112,9 @@ TEST(TerminalTextDefinition, AgreesWithValidUtf8ThenControlsReplaced) {
     };
     const unsigned char alphabet[] = {'a',  ' ',  '\t', '\r', '\n', 0x1B, 0x7F, 0x80, 0x9B, 0xA0,
                                       0xBF, 0xC2, 0xD0, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0x00};
-    std::uint32_t seed = 12345;
-    for (int round = 0; round < 20000; ++round) {
-        std::string bytes;
-        seed = seed * 1664525u + 1013904223u;
-        const std::size_t length = seed >> 28;
-        for (std::size_t k = 0; k < length; ++k) {
-            seed = seed * 1664525u + 1013904223u;
-            bytes.push_back(static_cast<char>(alphabet[(seed >> 16) % std::size(alphabet)]));
-        }
+    for (const std::string& bytes : RandomTexts(12345, 15, [&](std::uint32_t random) {
+             return static_cast<char>(alphabet[(random >> 16) % std::size(alphabet)]);
+         })) {
         for (const bool keepLineEnds : {false, true}) {
             ASSERT_EQ(TerminalText(bytes, keepLineEnds), byDefinition(bytes, keepLineEnds))
                 << ::testing::PrintToString(bytes) << " keepLineEnds=" << keepLineEnds;
@@ -112,21 +125,14 @@ TEST(TerminalTextDefinition, AgreesWithValidUtf8ThenControlsReplaced) {
 // The keyword printer's one pass against the two conversions it stands for, over random
 // engine text: every byte value, CR and LF in all their neighbourhoods.
 TEST(EngineTextForTerminal, AgreesWithUtf8ThenTerminalText) {
-    std::uint32_t seed = 777;
-    for (int round = 0; round < 20000; ++round) {
-        std::string bytes;
-        seed = seed * 1664525u + 1013904223u;
-        const std::size_t length = seed >> 27;
-        for (std::size_t k = 0; k < length; ++k) {
-            seed = seed * 1664525u + 1013904223u;
-            const unsigned pick = seed >> 24;
-            // Half the bytes CR, LF or a letter, so line ends meet each other often.
-            const char byte = pick < 40    ? '\r'
-                              : pick < 80  ? '\n'
-                              : pick < 128 ? 'a'
-                                           : static_cast<char>(seed >> 16);
-            bytes.push_back(byte);
-        }
+    // Half the bytes CR, LF or a letter, so line ends meet each other often.
+    for (const std::string& bytes : RandomTexts(777, 31, [](std::uint32_t random) {
+             const unsigned pick = random >> 24;
+             return pick < 40    ? '\r'
+                    : pick < 80  ? '\n'
+                    : pick < 128 ? 'a'
+                                 : static_cast<char>(random >> 16);
+         })) {
         for (const bool keepLineEnds : {false, true}) {
             ASSERT_EQ(EngineTextForTerminal(bytes, keepLineEnds),
                       TerminalText(Windows1251ToUtf8(bytes), keepLineEnds))
