@@ -17,15 +17,13 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "../shell_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CRun {
-    int exitCode = -1;
-    std::string out;
-};
+using CRun = lze::test::CShellRun;
 
 class LzeHarvest : public ::testing::Test {
   protected:
@@ -51,16 +49,7 @@ class LzeHarvest : public ::testing::Test {
             (feed.empty() ? "" : feed + " | ") + "XDG_CONFIG_HOME=" + (m_dir / "config").string() +
             " XDG_DATA_HOME=" + (m_dir / "share").string() + " " + LZE_BINARY + " " + arguments +
             " --data-dir " + (m_dir / "data").string() + " 2>" + (m_dir / "err").string();
-        CRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            run.out.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return lze::test::RunShell(command);
     }
 
     // Runs lze with stderr (and stdin) on a pseudo-terminal and stdout into a file; returns
@@ -596,14 +585,9 @@ TEST_F(LzeHarvest, JsonOutputParsesBackForAnyPage) {
             "encoding=\"utf-8\", errors=\"strict\").read().splitlines()]; "
             "sys.stdout.write(json.dumps(values[0][\"keywords\"], ensure_ascii=True))' " +
             file.string();
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string parsed;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            parsed.append(buffer, n);
-        }
-        EXPECT_EQ(::pclose(pipe), 0) << out;
+        const lze::test::CShellRun reader = lze::test::RunShell(command);
+        const std::string& parsed = reader.out;
+        EXPECT_EQ(reader.exitCode, 0) << out;
         // Every value has keywords: the reader saw them as strings.
         EXPECT_EQ(parsed.rfind("[\"", 0), 0u) << parsed << "\n" << out;
     }

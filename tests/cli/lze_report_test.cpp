@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include "../shell_run.h"
 
 namespace {
 
@@ -63,18 +64,11 @@ class LzeReport : public ::testing::Test {
     std::string Site() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
     static std::string Shell(const std::string& command, int* exitCode = nullptr) {
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string out;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
+        lze::test::CShellRun run = lze::test::RunShell(command);
         if (exitCode != nullptr) {
-            *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            *exitCode = run.exitCode;
         }
-        return out;
+        return std::move(run.out);
     }
 
     std::string Lze(const std::string& arguments, int* exitCode = nullptr) const {

@@ -14,28 +14,17 @@
 #include <string>
 #include <thread>
 
+#include "../shell_run.h"
 #include "warc_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CRun {
-    int exitCode = -1;
-    std::string out;
-};
+using CRun = lze::test::CShellRun;
 
 CRun Shell(const std::string& command) {
-    CRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return lze::test::RunShell(command);
 }
 
 std::string ReadFile(const fs::path& path) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "../shell_run.h"
 #include "pipeline/keyword_sources.h"
 #include "web/site_report_files.h"
 
@@ -62,17 +63,9 @@ CSiteReport TrickyReport() {
 std::string RunPython(const std::string& script, const fs::path& folder) {
     const fs::path file = folder / "read.py";
     std::ofstream(file) << script;
-    const std::string command = "/usr/bin/python3 " + file.string() + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    return out;
+    const test::CShellRun run = test::RunShell("/usr/bin/python3 " + file.string() + " 2>&1");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    return run.out;
 }
 
 TEST(SiteReportFiles, CsvAndJsonReadBackByPythonGiveTheSameTexts) {
