@@ -109,13 +109,10 @@ bool ApplyCommonOption(std::string_view name, const std::string& value, CCommonO
     return true;
 }
 
-void PrintLine(const std::string& cp1251) {
-    std::string line = EngineTextForTerminal(cp1251);
-    line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), stdout);
-}
+namespace {
 
-void PrintLines(const std::vector<std::string>& cp1251Lines) {
+template <typename Lines>
+void PrintLinesOf(const Lines& cp1251Lines) {
     // A whole page's vocabulary can be hundreds of thousands of lines: they are joined into
     // blocks of about a megabyte, each converted in one pass and written in one call.
     constexpr std::size_t kBlock = 1 << 20;
@@ -127,7 +124,7 @@ void PrintLines(const std::vector<std::string>& cp1251Lines) {
         std::fwrite(utf8.data(), 1, utf8.size(), stdout);
         block.clear();
     };
-    for (const std::string& line : cp1251Lines) {
+    for (std::string_view line : cp1251Lines) {
         block.append(line).push_back('\n');
         if (block.size() >= kBlock) {
             flush();
@@ -136,6 +133,22 @@ void PrintLines(const std::vector<std::string>& cp1251Lines) {
     if (!block.empty()) {
         flush();
     }
+}
+
+}  // namespace
+
+void PrintLine(const std::string& cp1251) {
+    std::string line = EngineTextForTerminal(cp1251);
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+void PrintLines(const std::vector<std::string>& cp1251Lines) {
+    PrintLinesOf(cp1251Lines);
+}
+
+void PrintLines(const std::vector<std::string_view>& cp1251Lines) {
+    PrintLinesOf(cp1251Lines);
 }
 
 }  // namespace lze::cli

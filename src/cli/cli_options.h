@@ -73,5 +73,6 @@ bool ApplyCommonOption(std::string_view name, const std::string& value, CCommonO
 void PrintLine(const std::string& cp1251);
 // The same for every line of a list, written in large blocks.
 void PrintLines(const std::vector<std::string>& cp1251Lines);
+void PrintLines(const std::vector<std::string_view>& cp1251Lines);
 
 }  // namespace lze::cli

@@ -49,8 +49,13 @@ std::string EscapeControls(const std::string& dumped) {
 }  // namespace
 
 CJson JsonList(const StringList& cp1251) {
+    const std::vector<std::string_view> items(cp1251.begin(), cp1251.end());
+    return JsonList(std::span<const std::string_view>(items));
+}
+
+CJson JsonList(std::span<const std::string_view> cp1251) {
     CJson list = CJson::array();
-    for (const std::string& item : cp1251) {
+    for (std::string_view item : cp1251) {
         list.push_back(Windows1251ToUtf8(item));
     }
     return list;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@ using CJson = nlohmann::ordered_json;
 
 // Windows-1251 texts as an array of UTF-8 strings.
 CJson JsonList(const StringList& cp1251);
+CJson JsonList(std::span<const std::string_view> cp1251);
 
 // The value on one line, LF at its end. Strings come out as valid UTF-8 (an ill-formed byte
 // as U+FFFD) with every control character escaped as \u00XX: C0 (but \n, \r and \t), and DEL

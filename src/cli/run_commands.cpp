@@ -113,8 +113,8 @@ CRunOptions ParseRunOptions(const std::string_view command, const std::vector<st
 }
 
 // report: the site report, given with the JSON format (as the run's "report" member).
-void PrintKeywords(const StringList& keywords, ERunResult result, EOutputFormat format,
-                   const CSiteReport* report) {
+void PrintKeywords(const std::vector<std::string_view>& keywords, ERunResult result,
+                   EOutputFormat format, const CSiteReport* report) {
     if (format == EOutputFormat::Json) {
         const CJson run = {{"stopped", result == ERunResult::Stopped},
                            {"keywords", JsonList(keywords)}};
@@ -124,9 +124,7 @@ void PrintKeywords(const StringList& keywords, ERunResult result, EOutputFormat 
         std::fwrite(out.data(), 1, out.size(), stdout);
         return;
     }
-    for (const std::string& keyword : keywords) {
-        PrintLine(keyword);
-    }
+    PrintLines(keywords);
 }
 
 // What a command puts into the run before it starts.
@@ -205,13 +203,22 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
         std::fputc('\n', stderr);
     }
 
-    StringList keywords;
-    loop.Run().GetHarvestedKeywords(keywords);
-    progress.Finish(loop.Run().Tally(), keywords.size(), result == ERunResult::Stopped);
+    // The report holds the run's keywords in the order of its merged list already: with one,
+    // they are not gathered, sorted and merged a second time.
     std::optional<CSiteReport> report;
+    StringList merged;
+    std::vector<std::string_view> keywords;
     if (buildReport) {
         report = reportBuilder.Build();
+        keywords.reserve(report->keywords.size());
+        for (const CReportKeyword& keyword : report->keywords) {
+            keywords.emplace_back(keyword.phrase);
+        }
+    } else {
+        loop.Run().GetHarvestedKeywords(merged);
+        keywords.assign(merged.begin(), merged.end());
     }
+    progress.Finish(loop.Run().Tally(), keywords.size(), result == ERunResult::Stopped);
     PrintKeywords(keywords, result, options.common.format, jsonOutput ? &*report : nullptr);
     std::fflush(stdout);
     if (options.report) {

@@ -166,10 +166,8 @@ class CBodyPhrases {
         std::vector<std::int8_t> keep;  // per distinct word: 1 kept, 0 filtered
         std::string wholeText;
         ForEachWord(text, wholeText, [&](std::string_view word) {
-            std::uint32_t id = m_table.Find(word);
-            if (id == CWordTable::kAbsent) {
-                id = m_table.Intern(Keep(word));
-            }
+            const std::uint32_t id =
+                m_table.Intern(word, [this](std::string_view fresh) { return Keep(fresh); });
             if (id == keep.size()) {
                 keep.push_back(word.size() <= maxWord && !filters.Matches(word) ? 1 : 0);
             }

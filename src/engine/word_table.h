@@ -60,34 +60,40 @@ class CWordTable {
 
     // The id of word, adding it when new.
     std::uint32_t Intern(std::string_view word) {
+        return Intern(word, [](std::string_view same) { return same; });
+    }
+
+    // The same for a word that may not outlive the table: only when it is new is it added,
+    // as keep(word) returns it (a copy of the same bytes that does), so a word already
+    // present costs one search and no copy.
+    template <typename Keep>
+    std::uint32_t Intern(std::string_view word, Keep&& keep) {
         if (2 * (m_words.size() + 1) > m_slots.size()) {
             Rehash(m_slots.size() * 2);
         }
-        const std::uint64_t h = HashBytes(word);
-        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+        const auto tag = static_cast<std::uint32_t>(HashBytes(word));
+        for (std::size_t i = tag & m_mask;; i = (i + 1) & m_mask) {
             CSlot& slot = m_slots[i];
             if (slot.id == kAbsent) {
                 slot.id = static_cast<std::uint32_t>(m_words.size());
-                slot.hash = static_cast<std::uint32_t>(h >> 32);
-                m_words.push_back(word);
+                slot.tag = tag;
+                m_words.push_back(keep(word));
                 return slot.id;
             }
-            if (slot.hash == static_cast<std::uint32_t>(h >> 32) &&
-                SameBytes(m_words[slot.id], word)) {
+            if (slot.tag == tag && SameBytes(m_words[slot.id], word)) {
                 return slot.id;
             }
         }
     }
 
     std::uint32_t Find(std::string_view word) const {
-        const std::uint64_t h = HashBytes(word);
-        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+        const auto tag = static_cast<std::uint32_t>(HashBytes(word));
+        for (std::size_t i = tag & m_mask;; i = (i + 1) & m_mask) {
             const CSlot& slot = m_slots[i];
             if (slot.id == kAbsent) {
                 return kAbsent;
             }
-            if (slot.hash == static_cast<std::uint32_t>(h >> 32) &&
-                SameBytes(m_words[slot.id], word)) {
+            if (slot.tag == tag && SameBytes(m_words[slot.id], word)) {
                 return slot.id;
             }
         }
@@ -96,7 +102,7 @@ class CWordTable {
     // Starts loading the slot where word's search begins, for a caller that looks up many
     // words of a table too large for the cache: a lookup a few words later then need not wait.
     void Prefetch(std::string_view word) const {
-        __builtin_prefetch(&m_slots[HashBytes(word) & m_mask]);
+        __builtin_prefetch(&m_slots[static_cast<std::uint32_t>(HashBytes(word)) & m_mask]);
     }
 
     std::size_t Size() const { return m_words.size(); }
@@ -104,9 +110,13 @@ class CWordTable {
     const std::vector<std::string_view>& Words() const { return m_words; }
 
   private:
+    // A slot keeps the low half of its word's hash: the bits that choose a slot in any table
+    // of up to 2^32 slots, so that growing never reads the words again (a large table's words
+    // lie far apart in memory), and the rest of the half tells most other words apart
+    // without reading one.
     struct CSlot {
         std::uint32_t id = kAbsent;
-        std::uint32_t hash = 0;
+        std::uint32_t tag = 0;
     };
 
     static std::size_t Capacity(std::size_t expected) {
@@ -118,15 +128,18 @@ class CWordTable {
     }
 
     void Rehash(std::size_t capacity) {
-        m_slots.assign(capacity, CSlot{});
+        std::vector<CSlot> old(capacity);
+        old.swap(m_slots);
         m_mask = capacity - 1;
-        for (std::uint32_t id = 0; id < m_words.size(); ++id) {
-            const std::uint64_t h = HashBytes(m_words[id]);
-            std::size_t i = h & m_mask;
+        for (const CSlot& slot : old) {
+            if (slot.id == kAbsent) {
+                continue;
+            }
+            std::size_t i = slot.tag & m_mask;
             while (m_slots[i].id != kAbsent) {
                 i = (i + 1) & m_mask;
             }
-            m_slots[i] = CSlot{id, static_cast<std::uint32_t>(h >> 32)};
+            m_slots[i] = slot;
         }
     }
 

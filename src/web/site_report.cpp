@@ -115,10 +115,9 @@ void CSiteReportBuilder::OnPageFiled(const CFiledPage& filed) {
         if (k + kAhead < filed.keywords.size()) {
             m_keywordIndex.Prefetch(filed.keywords[k + kAhead]);
         }
-        const std::string& keyword = filed.keywords[k];
-        std::uint32_t id = m_keywordIndex.Find(keyword);
-        if (id == CWordTable::kAbsent) {
-            id = m_keywordIndex.Intern(KeepPhrase(keyword));
+        const std::uint32_t id = m_keywordIndex.Intern(
+            filed.keywords[k], [this](std::string_view fresh) { return KeepPhrase(fresh); });
+        if (id == m_keywords.size()) {
             m_keywords.push_back(CKeywordTally{0, 1, page, page, 0});
         } else if (m_keywords[id].lastPage != page) {
             m_keywords[id].lastPage = page;
