@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/charset.h"
+#include "engine/keyword_counter.h"
 #include "engine/splitting.h"
 #include "pipeline/page_harvest.h"
 #include "web/site_report.h"
@@ -113,6 +114,27 @@ void BM_ReportBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReportBuild)->Unit(benchmark::kMillisecond);
+
+// What a run without a report does with the same keywords instead: its merged list, gathered
+// from every page, sorted and merged (CHarvestRun::GetHarvestedKeywords).
+void BM_RunMergedList(benchmark::State& state) {
+    const std::vector<CPageHarvest> harvests = HarvestAll(false);
+    if (harvests.empty()) {
+        state.SkipWithError("no corpus site (bench/make-corpus.sh)");
+        return;
+    }
+    for (auto _ : state) {
+        StringList merged;
+        for (const CPageHarvest& harvest : harvests) {
+            merged.insert(merged.end(), harvest.m_pageKeywords.begin(),
+                          harvest.m_pageKeywords.end());
+        }
+        SortAlphabetically(merged);
+        MergeDuplicates(merged, nullptr);
+        benchmark::DoNotOptimize(merged);
+    }
+}
+BENCHMARK(BM_RunMergedList)->Unit(benchmark::kMillisecond);
 
 void BM_ReportFiles(benchmark::State& state) {
     const CSiteReport report = BuildReport(HarvestAll(true));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -81,9 +82,12 @@ class CTemporaryFile {
     CTemporaryFile& operator=(const CTemporaryFile&) = delete;
 
     void Write(std::string_view bytes) {
+        // A megabyte per call: one call of tens of megabytes takes the kernel several times
+        // as long to copy into the page cache as the same bytes in pieces.
+        constexpr std::size_t kPiece = 1 << 20;
         std::size_t done = 0;
         while (done < bytes.size()) {
-            ssize_t n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+            ssize_t n = ::write(m_fd, bytes.data() + done, std::min(kPiece, bytes.size() - done));
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -123,12 +127,17 @@ class CTemporaryFile {
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    WriteFileAtomically(path, [bytes](const WritePieceFn& write) { write(bytes); });
+}
+
+void WriteFileAtomically(const std::string& path,
+                         const std::function<void(const WritePieceFn& write)>& produce) {
     if (path.empty()) {
         throw CFileError("Empty file path");
     }
     const std::string target = ResolveLink(path);
     CTemporaryFile file(target);
-    file.Write(bytes);
+    produce([&file](std::string_view piece) { file.Write(piece); });
     file.KeepModeOf(target);
     file.CommitAs(target);
     SyncFolder(FolderOf(target));

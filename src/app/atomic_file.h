@@ -1,6 +1,7 @@
 // Whole-file replacement that a crash cannot leave half written.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,12 @@ namespace lze {
 // An existing target's permissions are kept. Throws CFileError ("Can't open file <path>",
 // "Error writing to file", ...) and removes the temporary file on failure.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The same for bytes made piece by piece, so that they need not be held whole: produce calls
+// write for each piece in order. An exception of produce removes the temporary file and
+// passes on.
+using WritePieceFn = std::function<void(std::string_view piece)>;
+void WriteFileAtomically(const std::string& path,
+                         const std::function<void(const WritePieceFn& write)>& produce);
 
 }  // namespace lze

@@ -1,8 +1,14 @@
 #include "web/site_report_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <unordered_map>
 
 #include "app/atomic_file.h"
@@ -84,7 +90,8 @@ const std::string& FirstPageOf(const CReportKeyword& keyword,
 // thousands of keywords is written without as many small objects made and freed.
 class CJsonRecords {
   public:
-    explicit CJsonRecords(const CSiteReport& report) : m_addresses(Utf8Addresses(report)) {
+    // addresses: every page's address in UTF-8 (Utf8Addresses), kept by the caller.
+    explicit CJsonRecords(const std::vector<std::string>& addresses) : m_addresses(addresses) {
         // All members first, in the records' order: a member added later could move the
         // others.
         m_keyword = {{"phrase", ""},
@@ -145,7 +152,7 @@ class CJsonRecords {
         return value->get_ref<std::string&>();
     }
 
-    std::vector<std::string> m_addresses;
+    const std::vector<std::string>& m_addresses;
     nlohmann::ordered_json m_keyword;
     nlohmann::ordered_json m_page;
     nlohmann::ordered_json* m_pPhrase = nullptr;
@@ -164,21 +171,155 @@ class CJsonRecords {
     std::uint16_t m_nSources = 0;  // the mask *m_pSources names
 };
 
-// Room for the whole file at once: a text of a large run would otherwise grow by doubling
-// and hold up to twice its size. Phrases and addresses may double in UTF-8; perRecord covers
-// the numbers, names and quotes of one record.
-std::size_t RoomFor(const CSiteReport& report, std::size_t perRecord) {
+// Room for a text at once: a text of a large run would otherwise grow by doubling and hold up
+// to twice its size. Phrases and addresses may double in UTF-8; perRecord covers the numbers,
+// names and quotes of one record.
+std::size_t RoomForKeywords(const CSiteReport& report, std::size_t begin, std::size_t end,
+                            std::size_t perRecord) {
     std::size_t room = 256;
-    for (const CReportKeyword& keyword : report.keywords) {
+    for (std::size_t k = begin; k < end; ++k) {
+        const CReportKeyword& keyword = report.keywords[k];
         room += 2 * keyword.phrase.size() + perRecord;
         if (keyword.firstPage < report.pages.size()) {
             room += 2 * report.pages[keyword.firstPage].address.size();
         }
     }
+    return room;
+}
+
+std::size_t RoomForPages(const CSiteReport& report, std::size_t perRecord) {
+    std::size_t room = 256;
     for (const CReportPage& page : report.pages) {
         room += 2 * page.address.size() + page.failure.size() + 2 * perRecord;
     }
     return room;
+}
+
+std::size_t RoomFor(const CSiteReport& report, std::size_t perRecord) {
+    return RoomForKeywords(report, 0, report.keywords.size(), perRecord) +
+           RoomForPages(report, perRecord);
+}
+
+// The JSON text in pieces that joined in order are the whole: the keyword records a few
+// thousand at a time, then the pages. Each piece is made on its own (records, writer and
+// text of its own), so pieces can be made at once on several threads. Record by record: a
+// whole document tree of a large run would cost many times the report itself. Each record
+// is written by the JSON library; only the brackets and commas between records are put
+// here. A failure text comes from the fetch layer and may hold bytes that are not UTF-8:
+// they are replaced.
+class CJsonPieces {
+  public:
+    static constexpr std::size_t kKeywordsPerPiece = 8192;
+    static constexpr std::size_t kPerRecord = 176;
+
+    explicit CJsonPieces(const CSiteReport& report)
+        : m_report(report), m_addresses(Utf8Addresses(report)) {}
+
+    std::size_t Count() const { return KeywordPieces() + 1; }
+
+    std::string Make(std::size_t piece) const {
+        const std::size_t begin = piece * kKeywordsPerPiece;
+        const std::size_t end = std::min(begin + kKeywordsPerPiece, m_report.keywords.size());
+        const bool pagesPiece = piece == KeywordPieces();
+        std::string json;
+        json.reserve(pagesPiece ? RoomForPages(m_report, kPerRecord)
+                                : RoomForKeywords(m_report, begin, end, kPerRecord));
+        // The library's own writer (what dump() runs) appends every record straight to the
+        // text, without a string per record.
+        nlohmann::detail::serializer<nlohmann::ordered_json> writer(
+            nlohmann::detail::output_adapter<char, std::string>(json), ' ',
+            nlohmann::detail::error_handler_t::replace);
+        auto dump = [&writer](const nlohmann::ordered_json& record) {
+            writer.dump(record, false, false, 0);
+        };
+        CJsonRecords records(m_addresses);
+        if (piece == 0) {
+            json += "{\"keywords\":[";
+        }
+        if (!pagesPiece) {
+            for (std::size_t i = begin; i < end; ++i) {
+                json += i ? ",\n" : "\n";
+                dump(records.Keyword(m_report.keywords[i]));
+            }
+            return json;
+        }
+        json += "\n],\"pages\":[";
+        for (std::size_t i = 0; i < m_report.pages.size(); ++i) {
+            json += i ? ",\n" : "\n";
+            dump(records.Page(i, m_report.pages[i]));
+        }
+        json += "\n]}\n";
+        return json;
+    }
+
+  private:
+    std::size_t KeywordPieces() const {
+        return (m_report.keywords.size() + kKeywordsPerPiece - 1) / kKeywordsPerPiece;
+    }
+
+    const CSiteReport& m_report;
+    std::vector<std::string> m_addresses;
+};
+
+// Hands every piece of the JSON text to consume, in order, on this thread. A large report's
+// pieces are made on two worker threads meanwhile: the library's escaping of every string
+// is most of the time a report takes to write, and a run's crawling is over by then. An
+// exception of consume or of a worker stops the workers and passes on.
+void ForEachJsonPiece(const CSiteReport& report,
+                      const std::function<void(std::string_view)>& consume) {
+    const CJsonPieces pieces(report);
+    const std::size_t count = pieces.Count();
+    constexpr std::size_t kWorkers = 2;
+    if (count <= 2) {
+        for (std::size_t piece = 0; piece < count; ++piece) {
+            consume(pieces.Make(piece));
+        }
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable made;
+    std::vector<std::optional<std::string>> texts(count);
+    std::exception_ptr failure;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> abandoned{false};
+    auto work = [&] {
+        try {
+            for (std::size_t piece = next++; piece < count && !abandoned; piece = next++) {
+                std::string text = pieces.Make(piece);
+                const std::lock_guard lock(mutex);
+                texts[piece] = std::move(text);
+                made.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            failure = failure ? failure : std::current_exception();
+            abandoned = true;
+            made.notify_all();
+        }
+    };
+    // Declared last, so that the threads are joined before what they use goes.
+    std::vector<std::jthread> workers;
+    try {
+        for (std::size_t w = 0; w < kWorkers; ++w) {
+            workers.emplace_back(work);
+        }
+        for (std::size_t piece = 0; piece < count; ++piece) {
+            std::string text;
+            {
+                std::unique_lock lock(mutex);
+                made.wait(lock, [&] { return texts[piece].has_value() || failure; });
+                if (!texts[piece]) {
+                    std::rethrow_exception(failure);
+                }
+                text = std::move(*texts[piece]);
+                texts[piece].reset();
+            }
+            consume(text);
+        }
+    } catch (...) {
+        abandoned = true;
+        throw;
+    }
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {
@@ -242,30 +383,9 @@ std::string SiteReportPagesCsv(const CSiteReport& report) {
 }
 
 std::string SiteReportJson(const CSiteReport& report) {
-    // Record by record: a whole document tree of a large run would cost many times the
-    // report itself. Each record is written by the JSON library; only the brackets and
-    // commas between records are put here. A failure text comes from the fetch layer and
-    // may hold bytes that are not UTF-8: they are replaced. The library's own writer (what
-    // dump() runs) appends every record straight to the text, without a string per record.
-    std::string json = "{\"keywords\":[";
-    json.reserve(RoomFor(report, 176));
-    nlohmann::detail::serializer<nlohmann::ordered_json> writer(
-        nlohmann::detail::output_adapter<char, std::string>(json), ' ',
-        nlohmann::detail::error_handler_t::replace);
-    auto dump = [&writer](const nlohmann::ordered_json& record) {
-        writer.dump(record, false, false, 0);
-    };
-    CJsonRecords records(report);
-    for (std::size_t i = 0; i < report.keywords.size(); ++i) {
-        json += i ? ",\n" : "\n";
-        dump(records.Keyword(report.keywords[i]));
-    }
-    json += "\n],\"pages\":[";
-    for (std::size_t i = 0; i < report.pages.size(); ++i) {
-        json += i ? ",\n" : "\n";
-        dump(records.Page(i, report.pages[i]));
-    }
-    json += "\n]}\n";
+    std::string json;
+    json.reserve(RoomFor(report, CJsonPieces::kPerRecord));
+    ForEachJsonPiece(report, [&json](std::string_view piece) { json += piece; });
     return json;
 }
 
@@ -287,7 +407,9 @@ std::optional<std::string> WriteSiteReport(const CSiteReport& report, const std:
     }
     try {
         if (files.size() == 1) {
-            WriteFileAtomically(files[0], SiteReportJson(report));
+            WriteFileAtomically(files[0], [&report](const WritePieceFn& write) {
+                ForEachJsonPiece(report, write);
+            });
         } else {
             WriteFileAtomically(files[0], SiteReportKeywordsCsv(report));
             WriteFileAtomically(files[1], SiteReportPagesCsv(report));

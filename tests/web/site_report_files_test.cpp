@@ -136,6 +136,39 @@ TEST(SiteReportFiles, TheJsonFileOnOneLineIsTheSameValue) {
         << value;
 }
 
+// A large report's JSON is made in pieces on several threads: the file and the text hold every
+// record once and in order, the first and last pieces' joins included.
+TEST(SiteReportFiles, ALargeReportsJsonKeepsEveryRecordInOrder) {
+    CSiteReport report = TrickyReport();
+    report.keywords.clear();
+    for (int k = 0; k < 30000; ++k) {
+        report.keywords.push_back(
+            CReportKeyword{"phrase " + std::to_string(k), static_cast<std::size_t>(k % 7), 0,
+                           static_cast<std::uint16_t>(k % 3 == 0 ? kSourceBody : kSourceAlt),
+                           k});
+    }
+    const std::string text = SiteReportJson(report);
+    const auto json = nlohmann::ordered_json::parse(text);
+    ASSERT_EQ(json["keywords"].size(), report.keywords.size());
+    for (std::size_t k = 0; k < report.keywords.size(); ++k) {
+        const auto& record = json["keywords"][k];
+        ASSERT_EQ(record["phrase"], report.keywords[k].phrase) << k;
+        ASSERT_EQ(record["pages"], report.keywords[k].pages) << k;
+        ASSERT_EQ(record["frequency"], report.keywords[k].frequency) << k;
+        ASSERT_EQ(record["sources"].size(), 1u) << k;
+    }
+    ASSERT_EQ(json["pages"].size(), 1u);
+    EXPECT_EQ(json["pages"][0]["status"], 200);
+
+    const fs::path file = fs::temp_directory_path() /
+                          ("lze-report-large-" + std::to_string(::getpid()) + ".json");
+    ASSERT_EQ(WriteSiteReport(report, file.string()), std::nullopt);
+    std::ifstream in(file, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(file);
+    EXPECT_EQ(written, text);
+}
+
 TEST(SiteReportFiles, OnlyCsvAndJsonNamesAreTaken) {
     EXPECT_EQ(SiteReportFiles("out.csv"),
               (std::vector<std::string>{"out-keywords.csv", "out-pages.csv"}));
