@@ -53,11 +53,14 @@ class CInput {
     CInput& operator=(const CInput&) = delete;
 
     // The next piece; empty at the end of the input.
-    std::string_view Read(std::vector<char>& buffer) {
+    std::string_view Read(std::vector<char>& buffer) { return Read(buffer.data(), buffer.size()); }
+
+    // The next bytes, at most size of them, read to where; empty at the end of the input.
+    std::string_view Read(char* where, std::size_t size) {
         for (;;) {
-            const ssize_t n = ::read(m_fd, buffer.data(), buffer.size());
+            const ssize_t n = ::read(m_fd, where, size);
             if (n >= 0) {
-                return {buffer.data(), static_cast<std::size_t>(n)};
+                return {where, static_cast<std::size_t>(n)};
             }
             if (errno != EINTR) {
                 throw CInputError("cannot read " + Shown(m_name) + ": " + std::strerror(errno));
@@ -87,10 +90,10 @@ class CInput {
 };
 
 // Feeds the input piece by piece up to its first NUL byte; stops early when feed says so.
+// total: the bytes already taken from it.
 template <typename Feed>
-void ReadPieces(CInput& input, std::uint64_t maxBytes, Feed feed) {
+void ReadPieces(CInput& input, std::uint64_t maxBytes, Feed feed, std::uint64_t total = 0) {
     std::vector<char> buffer(kPieceBytes);
-    std::uint64_t total = 0;
     for (;;) {
         std::string_view piece = input.Read(buffer);
         if (piece.empty()) {
@@ -156,11 +159,29 @@ std::uint64_t ParseByteSize(const std::string& option, const std::string& text) 
 std::string ReadLocalPage(const std::string& name, std::uint64_t maxBytes) {
     CInput input(name);
     std::string text;
-    // A regular file's size is known: one allocation instead of a growing buffer.
+    // A regular file's size is known: its bytes are read straight into the text, one
+    // allocation and no copy through a piece buffer. What it holds beyond (it grew, or is
+    // larger than allowed) comes piece by piece as from any other input.
     const std::uint64_t hint =
         maxBytes != 0 ? std::min(input.SizeHint(), maxBytes) : input.SizeHint();
-    text.reserve(static_cast<std::size_t>(hint));
-    ReadPieces(input, maxBytes, [&text](std::string_view piece) { text.append(piece); });
+    text.resize(static_cast<std::size_t>(hint));
+    std::size_t have = 0;
+    while (have < text.size()) {
+        const std::string_view piece = input.Read(text.data() + have, text.size() - have);
+        if (piece.empty()) {
+            break;
+        }
+        have += piece.size();
+    }
+    text.resize(have);
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+        text.resize(nul);
+        return text;
+    }
+    if (have == hint) {
+        ReadPieces(
+            input, maxBytes, [&text](std::string_view piece) { text.append(piece); }, have);
+    }
     return text;
 }
 
