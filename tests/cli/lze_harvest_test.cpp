@@ -333,8 +333,14 @@ struct InputRow {
 // size limit, and a folder is refused: none of these may grow without bound.
 TEST_F(LzeHarvest, LocalInputOfAnyKindEndsOrIsRefused) {
     Write("page.html", "<title>kept</title>" + std::string(2000, ' '));
+    Write("nul.html", std::string("<title>before</title>\0<title>after</title>", 42));
     const std::string dir = m_dir.string();
     const InputRow rows[] = {
+        {"FileEndsAtItsFirstNul", "harvest " + dir + "/nul.html", "", 0, "before\n", ""},
+        {"FileOfExactlyTheLimit", "harvest --max-page-size 2019 " + dir + "/page.html", "", 0,
+         "kept\n", ""},
+        {"FileOneByteOverTheLimit", "harvest --max-page-size 2018 " + dir + "/page.html", "", 1,
+         "", dir + "/page.html is larger than 2018 bytes"},
         {"DevZeroIsAnEmptyPage", "harvest /dev/zero", "", 0, "", ""},
         {"DevZeroAsAListHasNoAddresses", "pages --from /dev/zero", "", 0, "", ""},
         {"EndlessStandardInputStopsAtTheLimit", "harvest --max-page-size 1M -", "yes", 1, "",
