@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/cli_text.h"
@@ -118,10 +119,12 @@ void PrintLinesOf(const Lines& cp1251Lines) {
     constexpr std::size_t kBlock = 1 << 20;
     std::string block;
     block.reserve(kBlock + 4096);
-    auto flush = [&block] {
+    std::string utf8;  // kept from block to block: made and cleared once
+    auto flush = [&block, &utf8] {
         // The same terminal-safe text as PrintLine gives, line ends kept.
-        const std::string utf8 = EngineTextForTerminal(block, true);
-        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+        utf8.resize(std::max(utf8.size(), 3 * block.size() + 4));
+        const std::size_t size = WriteEngineTextForTerminal(block, true, utf8.data());
+        std::fwrite(utf8.data(), 1, size, stdout);
         block.clear();
     };
     for (std::string_view line : cp1251Lines) {

@@ -112,7 +112,7 @@ std::string TerminalText(std::string_view bytes, bool keepLineEnds) {
     return out;
 }
 
-std::string EngineTextForTerminal(std::string_view cp1251, bool keepLineEnds) {
+std::size_t WriteEngineTextForTerminal(std::string_view cp1251, bool keepLineEnds, char* out) {
     struct CByteText {
         std::array<char, 4> bytes;
         std::uint8_t size;
@@ -131,10 +131,14 @@ std::string EngineTextForTerminal(std::string_view cp1251, bool keepLineEnds) {
     }();
     const auto at = [&cp1251](std::size_t k) { return static_cast<unsigned char>(cp1251[k]); };
     const std::size_t size = cp1251.size();
-    std::string out(size * 3 + 4, '\0');
-    char* write = out.data();
+    char* write = out;
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char c = at(i);
+        // Printable ASCII, most of any text, stands for itself.
+        if (c - 0x20u < 0x5Fu) {
+            *write++ = static_cast<char>(c);
+            continue;
+        }
         if (c == '\r' || c == '\n') {
             const bool lineEnd = keepLineEnds && (c == '\n' || (i + 1 < size && at(i + 1) == '\n'));
             if (lineEnd) {
@@ -148,7 +152,12 @@ std::string EngineTextForTerminal(std::string_view cp1251, bool keepLineEnds) {
         std::memcpy(write, entry.bytes.data(), 4);  // the room is there: 3 bytes a byte at most
         write += entry.size;
     }
-    out.resize(static_cast<std::size_t>(write - out.data()));
+    return static_cast<std::size_t>(write - out);
+}
+
+std::string EngineTextForTerminal(std::string_view cp1251, bool keepLineEnds) {
+    std::string out(cp1251.size() * 3 + 4, '\0');
+    out.resize(WriteEngineTextForTerminal(cp1251, keepLineEnds, out.data()));
     return out;
 }
 

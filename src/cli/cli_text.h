@@ -20,6 +20,9 @@ std::string TerminalText(std::string_view bytes, bool keepLineEnds = false);
 // every byte but CR stands for one character whatever its neighbours, so each has its output
 // worked out once. What prints keyword lists.
 std::string EngineTextForTerminal(std::string_view cp1251, bool keepLineEnds = false);
+// The same written to out, which has room for 3 * cp1251.size() + 4 bytes (a buffer kept
+// for many texts); returns how many it wrote.
+std::size_t WriteEngineTextForTerminal(std::string_view cp1251, bool keepLineEnds, char* out);
 
 // An address typed in UTF-8 as the engine holds addresses (Windows-1251): characters the
 // code page holds are converted, every other non-ASCII character and every invalid byte is
