@@ -203,17 +203,12 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
         std::fputc('\n', stderr);
     }
 
-    // The report holds the run's keywords in the order of its merged list already: with one,
-    // they are not gathered, sorted and merged a second time.
     std::optional<CSiteReport> report;
     StringList merged;
     std::vector<std::string_view> keywords;
     if (buildReport) {
         report = reportBuilder.Build();
-        keywords.reserve(report->keywords.size());
-        for (const CReportKeyword& keyword : report->keywords) {
-            keywords.emplace_back(keyword.phrase);
-        }
+        keywords = MergedKeywords(*report);
     } else {
         loop.Run().GetHarvestedKeywords(merged);
         keywords.assign(merged.begin(), merged.end());

@@ -83,8 +83,8 @@ void CMainFrame::RunHarvest(CHarvestingDialog& dialog) {
         return;
     }
     m_pLastReport = std::make_shared<const CSiteReport>(dialog.TakeReport());
-    StringList keywords;
-    dialog.Run().GetHarvestedKeywords(keywords);
+    const std::vector<std::string_view> merged = MergedKeywords(*m_pLastReport);
+    const StringList keywords(merged.begin(), merged.end());
     CViewHarvestingResultsDialog results(m_app, keywords, this);
     connect(&results, &CViewHarvestingResultsDialog::siteReportAsked, this,
             [this, &results] { ShowSiteReport(results); });

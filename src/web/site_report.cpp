@@ -63,6 +63,15 @@ std::vector<double> LinkScores(const std::vector<std::vector<std::size_t>>& outL
     return scores;
 }
 
+std::vector<std::string_view> MergedKeywords(const CSiteReport& report) {
+    std::vector<std::string_view> phrases;
+    phrases.reserve(report.keywords.size());
+    for (const CReportKeyword& keyword : report.keywords) {
+        phrases.emplace_back(keyword.phrase);
+    }
+    return phrases;
+}
+
 std::vector<std::size_t> KeywordsByPages(const CSiteReport& report, std::size_t n) {
     std::vector<std::size_t> order(report.keywords.size());
     for (std::size_t k = 0; k < order.size(); ++k) {

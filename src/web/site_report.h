@@ -52,6 +52,11 @@ struct CSiteReport {
 // links spread over all nodes. Scores sum to 1; linear in nodes + edges per round.
 std::vector<double> LinkScores(const std::vector<std::vector<std::size_t>>& outLinks);
 
+// The run's merged list (CHarvestRun::GetHarvestedKeywords) as the report of the same run
+// holds it: its keywords' phrases, in order. A front end with a report takes the list from
+// here rather than have the run gather, sort and merge every page's keywords again.
+std::vector<std::string_view> MergedKeywords(const CSiteReport& report);
+
 // Indexes into report.keywords of the at most n keywords that most pages carry, most first;
 // a tie keeps the byte order of the phrases.
 std::vector<std::size_t> KeywordsByPages(const CSiteReport& report, std::size_t n);

@@ -504,7 +504,7 @@ TEST_F(LocalWeb, SiteReportOfAServedFivePageSite) {
     const std::string five = Site("five.localhost");
     CRunLoopOptions options;
     options.keywordSources = true;
-    RunToEnd(
+    const CRunOutcome outcome = RunToEnd(
         2,
         [&](CHarvestRun& run) {
             run.SetPageObserver([&builder](const CFiledPage& page) { builder.OnPageFiled(page); });
@@ -558,6 +558,9 @@ TEST_F(LocalWeb, SiteReportOfAServedFivePageSite) {
         EXPECT_EQ(report.keywords[i].firstPage, keywords[i].firstPage) << keywords[i].phrase;
         EXPECT_EQ(report.keywords[i].sources, keywords[i].sources) << keywords[i].phrase;
     }
+    // The front ends print the run's list from the report.
+    const std::vector<std::string_view> merged = MergedKeywords(report);
+    EXPECT_EQ(StringList(merged.begin(), merged.end()), outcome.keywords);
 }
 
 }  // namespace
