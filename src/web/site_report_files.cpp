@@ -263,13 +263,15 @@ class CJsonPieces {
 
 // Hands every piece of the JSON text to consume, in order, on this thread. A large report's
 // pieces are made on two worker threads meanwhile: the library's escaping of every string
-// is most of the time a report takes to write, and a run's crawling is over by then. An
-// exception of consume or of a worker stops the workers and passes on.
+// is most of the time a report takes to write, and a run's crawling is over by then. The
+// workers keep at most a few pieces ahead of consume, so a slow disk never makes them hold
+// the whole text. An exception of consume or of a worker stops the workers and passes on.
 void ForEachJsonPiece(const CSiteReport& report,
                       const std::function<void(std::string_view)>& consume) {
     const CJsonPieces pieces(report);
     const std::size_t count = pieces.Count();
     constexpr std::size_t kWorkers = 2;
+    constexpr std::size_t kAhead = 4;  // pieces made and not yet consumed, at most
     if (count <= 2) {
         for (std::size_t piece = 0; piece < count; ++piece) {
             consume(pieces.Make(piece));
@@ -277,24 +279,32 @@ void ForEachJsonPiece(const CSiteReport& report,
         return;
     }
     std::mutex mutex;
-    std::condition_variable made;
+    std::condition_variable changed;  // a piece made or consumed, or the work abandoned
     std::vector<std::optional<std::string>> texts(count);
     std::exception_ptr failure;
+    std::size_t consumed = 0;  // pieces handed to consume so far
+    bool abandoned = false;
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> abandoned{false};
     auto work = [&] {
         try {
-            for (std::size_t piece = next++; piece < count && !abandoned; piece = next++) {
+            for (std::size_t piece = next++; piece < count; piece = next++) {
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return piece < consumed + kAhead || abandoned; });
+                    if (abandoned) {
+                        return;
+                    }
+                }
                 std::string text = pieces.Make(piece);
                 const std::lock_guard lock(mutex);
                 texts[piece] = std::move(text);
-                made.notify_all();
+                changed.notify_all();
             }
         } catch (...) {
             const std::lock_guard lock(mutex);
             failure = failure ? failure : std::current_exception();
             abandoned = true;
-            made.notify_all();
+            changed.notify_all();
         }
     };
     // Declared last, so that the threads are joined before what they use goes.
@@ -307,17 +317,21 @@ void ForEachJsonPiece(const CSiteReport& report,
             std::string text;
             {
                 std::unique_lock lock(mutex);
-                made.wait(lock, [&] { return texts[piece].has_value() || failure; });
+                changed.wait(lock, [&] { return texts[piece].has_value() || failure; });
                 if (!texts[piece]) {
                     std::rethrow_exception(failure);
                 }
                 text = std::move(*texts[piece]);
                 texts[piece].reset();
+                consumed = piece + 1;
+                changed.notify_all();
             }
             consume(text);
         }
     } catch (...) {
+        const std::lock_guard lock(mutex);
         abandoned = true;
+        changed.notify_all();
         throw;
     }
 }
