@@ -2,7 +2,7 @@
 # The site report's extra cost: `lze crawl --delay 0` over a local copy of a web site, with
 # and without `--report`, interleaved so that a busy machine weighs on both alike; prints the
 # median wall time, CPU time (user + system, which other work on a shared machine disturbs
-# least) and peak memory of each and the report's share.
+# least) and peak memory of each and the report's share, then the median of the pairs' ratios.
 # Usage: bench/report_bench.sh [LZE_BINARY] [DEPTH] [RUNS]
 # Serves $KWBENCH/corpus/site-en (see crawl_bench.sh) on 127.0.0.1 with Python's http.server.
 set -euo pipefail
@@ -46,3 +46,12 @@ rm=$(printf '%s\n' "${reportMemory[@]}" | median)
 echo "plain crawl:  median ${pt}s, CPU ${pc}s, ${pm} KiB peak"
 echo "with report:  median ${rt}s, CPU ${rc}s, ${rm} KiB peak"
 python3 -c "print(f'report costs {($rt/$pt-1)*100:+.1f} % time, {($rc/$pc-1)*100:+.1f} % CPU time, {($rm/$pm-1)*100:+.1f} % peak memory')"
+# Each report run against the plain run just before it: a machine that is slower for a while
+# weighs on both runs of a pair, so the pairs' median ratio drifts less than the medians do.
+python3 - "${plainTimes[*]}" "${reportTimes[*]}" "${plainCpu[*]}" "${reportCpu[*]}" <<'EOF'
+import statistics, sys
+plain, report, plainCpu, reportCpu = ([float(v) for v in a.split()] for a in sys.argv[1:5])
+time = statistics.median(r / p for p, r in zip(plain, report))
+cpu = statistics.median(r / p for p, r in zip(plainCpu, reportCpu))
+print(f"pairwise:     median of the runs' ratios {(time - 1) * 100:+.1f} % time, {(cpu - 1) * 100:+.1f} % CPU time")
+EOF
