@@ -9,7 +9,7 @@ set -euo pipefail
 
 lze=${1:-"$(dirname "$0")/../build/src/cli/lze"}
 depth=${2:-2}
-runs=${3:-3}
+runs=${3:-9}
 site=${KWBENCH:-/tmp/kwbench}/corpus/site-en
 
 if [[ ! -x /usr/bin/time ]]; then
