@@ -1,4 +1,6 @@
 // lze: the command-line harvester.
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -18,6 +20,13 @@ void Print(const std::string& text, FILE* stream) {
 
 int main(int argc, char** argv) {
     using namespace lze::cli;
+    // Every page is harvested through buffers of about its size, made and freed again page
+    // after page. By default the C library hands freed memory at the top of the heap back
+    // to the system and maps large buffers anew each time, so the kernel faults in and
+    // zeroes the same amount of memory for every page; kept, it is reused. Peak memory
+    // stays what the largest page needs.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         Print(MainHelp(), stderr);
