@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -17,18 +18,22 @@ template <typename T>
 std::shared_ptr<bool> AnswerNextModal(std::function<void(T*)> answer, int timeoutMs = 60000) {
     auto answered = std::make_shared<bool>(false);
     auto* poll = new QTimer(qApp);
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, qApp, [poll, answer, answered, waited, timeoutMs] {
-        *waited += 20;
+    // Real time, not ticks: on a busy machine ticks come late and are dropped, and a helper
+    // that outlived its time could take the next test step's dialog.
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, answer, answered, clock, timeoutMs] {
+        if (clock->elapsed() > timeoutMs) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
         T* modal = qobject_cast<T*>(QApplication::activeModalWidget());
         if (modal != nullptr && modal->isVisible()) {
             poll->stop();
             poll->deleteLater();
             *answered = true;
             answer(modal);
-        } else if (*waited > timeoutMs) {
-            poll->stop();
-            poll->deleteLater();
         }
     });
     poll->start(20);
