@@ -9,6 +9,8 @@
 #   bench/harvest-throughput.sh [-n RUNS] [-b LZE_BINARY] [-c CORPUS_DIR]
 #
 # Defaults: 5 runs, build/src/cli/lze, $KWBENCH/corpus (bench/make-corpus.sh builds it).
+# Files are harvested one at a time (--jobs 1), as the peer does; a last line gives the typical
+# set's wall time as lze runs it by default, a file per processor at once.
 # Stop words: the project's data/stopwords.txt, or a 300-word list written for the bench; the
 # peer reads the same list. The runs of one input alternate (ours, ours uncut, peer), so load
 # from other work on the machine falls on all three alike; the ratios use CPU time, which a
@@ -85,7 +87,9 @@ measure() {
     "$python" "$here/measure.py" "$work/time" "$@"
     cat "$work/time"
 }
-lze_default() { measure "$lze" harvest --set bShouldExtractKeywordsFromHTML=1 --data-dir "$data" "$@"; }
+# One file at a time (--jobs 1), as the peer works: the ratios compare the work itself. The
+# typical set is measured once more at the end as lze runs it by default, on every processor.
+lze_default() { measure "$lze" harvest --jobs 1 --set bShouldExtractKeywordsFromHTML=1 --data-dir "$data" "$@"; }
 lze_uncut() { lze_default "${uncut[@]}" "$@"; }
 peer_run() { measure "$python" "$peer" "$data/stopwords.txt" "$@"; }
 
@@ -161,3 +165,17 @@ for kind in default uncut; do
         printf "%-7s peak RSS %6.1f MiB           (target <= %.1f) %s\n", k, kb / 1024, limit, (kb / 1024 <= limit ? "met" : "missed")
     }'
 done
+
+# The typical set as `lze harvest` runs it by default: a file per processor at once.
+: > "$work/parallel"
+for ((i = 0; i < runs; i++)); do
+    measure "$lze" harvest --set bShouldExtractKeywordsFromHTML=1 --data-dir "$data" \
+        "$corpus"/typical/*.html >> "$work/parallel"
+done
+awk -v pw="${wall[$typical/peer]}" -v w1="${wall[$typical/default]}" -v n="$(nproc)" '
+    { w[NR] = $1; c[NR] = $3 }
+    END {
+        asort(w); asort(c); m = (NR + 1) / 2
+        printf "default typical on %d processors: wall %.3f s (%.1f x the peer, %.1f x one at a time), CPU %.3f s\n",
+               n, w[int(m)], pw / w[int(m)], w1 / w[int(m)], c[int(m)]
+    }' "$work/parallel"

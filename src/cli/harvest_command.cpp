@@ -1,6 +1,9 @@
 // `lze harvest`: each file (or standard input) harvested as one fetched page.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "cli/cli_help.h"
 #include "cli/cli_text.h"
@@ -11,17 +14,32 @@
 #include "cli/run_settings.h"
 #include "cli/warc_command.h"
 #include "engine/charset.h"
+#include "pipeline/ordered_workers.h"
 #include "pipeline/page_harvest.h"
 
 namespace lze::cli {
 
 namespace {
 
+std::size_t DefaultJobs() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::size_t ParseJobs(const std::string& value) {
+    std::size_t jobs = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+    if (error != std::errc() || end != value.data() + value.size() || jobs == 0 || jobs > 1024) {
+        throw CUsageError("--jobs takes a number of files from 1 to 1024, not '" + value + "'");
+    }
+    return jobs;
+}
+
 struct CHarvestOptions {
     CCommonOptions common;
     std::optional<std::string> url;
     bool links = false;
     std::uint64_t maxPageBytes = kDefaultMaxPageBytes;
+    std::size_t jobs = DefaultJobs();
     std::vector<std::string> files;
 };
 
@@ -37,6 +55,8 @@ CHarvestOptions ParseHarvestOptions(const CParsedArguments& parsed) {
             options.links = true;
         } else if (name == "--max-page-size") {
             options.maxPageBytes = ParseByteSize(std::string(name), value);
+        } else if (name == "--jobs") {
+            options.jobs = ParseJobs(value);
         }
     }
     options.files = parsed.operands;
@@ -70,27 +90,39 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
     tally.queued = static_cast<int>(options.files.size());
     std::size_t keywords = 0;
     progress.Update(tally);
-    for (const std::string& name : options.files) {
-        std::string bytes = ReadLocalPage(name, options.maxPageBytes);
-        CPageHarvest harvest;
-        // The address as typed (UTF-8, or a file name's bytes); the engine holds it as
-        // Windows-1251, with what that lacks percent-encoded, so its links come out as typed.
-        const std::string typed = options.url ? *options.url : DefaultAddress(name);
-        // Links cost a tag scan and a join per anchor: collected only when they are printed.
-        CPageDelivery delivery{AddressToEngineText(typed), std::move(bytes), false, false};
-        delivery.collectLinks = options.links || options.common.format == EOutputFormat::Json;
-        harvest.OnPageLoaded(std::move(delivery), settings);
-        if (options.common.format == EOutputFormat::Json) {
-            const std::string line = JsonLine(PageJson(harvest, ValidUtf8(typed), true));
-            std::fwrite(line.data(), 1, line.size(), stdout);
-        } else {
-            PrintLines(options.links ? harvest.m_resultUrls : harvest.m_pageKeywords);
-        }
-        keywords += harvest.m_pageKeywords.size();
-        ++tally.visited;
-        --tally.queued;
-        progress.Update(tally);
-    }
+    const bool json = options.common.format == EOutputFormat::Json;
+    // The address as typed (UTF-8, or a file name's bytes); the engine holds it as
+    // Windows-1251, with what that lacks percent-encoded, so its links come out as typed.
+    const auto typedAddress = [&options](const std::string& name) {
+        return options.url ? *options.url : DefaultAddress(name);
+    };
+    // Files are read and harvested on several threads (they share the settings, which no
+    // one changes meanwhile) and printed here in the order given, as one by one.
+    ForEachInOrder<CPageHarvest>(
+        options.files.size(), options.jobs,
+        [&](std::size_t i) {
+            const std::string& name = options.files[i];
+            CPageHarvest harvest;
+            // Links cost a tag scan and a join per anchor: collected only when they are printed.
+            CPageDelivery delivery{AddressToEngineText(typedAddress(name)),
+                                   ReadLocalPage(name, options.maxPageBytes), false, false};
+            delivery.collectLinks = options.links || json;
+            harvest.OnPageLoaded(std::move(delivery), settings);
+            return harvest;
+        },
+        [&](std::size_t i, CPageHarvest&& harvest) {
+            if (json) {
+                const std::string line =
+                    JsonLine(PageJson(harvest, ValidUtf8(typedAddress(options.files[i])), true));
+                std::fwrite(line.data(), 1, line.size(), stdout);
+            } else {
+                PrintLines(options.links ? harvest.m_resultUrls : harvest.m_pageKeywords);
+            }
+            keywords += harvest.m_pageKeywords.size();
+            ++tally.visited;
+            --tally.queued;
+            progress.Update(tally);
+        });
     progress.Finish(tally, keywords, false);
     return 0;
 }

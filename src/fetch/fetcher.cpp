@@ -1,11 +1,9 @@
 #include "fetch/fetcher.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <mutex>
 #include <new>
 #include <string_view>
 
@@ -14,6 +12,7 @@
 #include "fetch/body_collector.h"
 #include "fetch/body_decoder.h"
 #include "fetch/content_type.h"
+#include "fetch/curl_library.h"
 #include "fetch/wire_address.h"
 
 namespace lze {
@@ -21,11 +20,6 @@ namespace lze {
 namespace {
 
 constexpr long kNotFound = 404;
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // State of one transfer, shared with libcurl's callbacks.
 struct CTransfer {
@@ -60,13 +54,13 @@ struct CTransfer {
 
 long ResponseStatus(CURL* curl) {
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     return status;
 }
 
 std::string ResponseContentType(CURL* curl) {
     char* type = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
+    Curl().easyGetinfo(curl, CURLINFO_CONTENT_TYPE, &type);
     return type != nullptr ? type : "";
 }
 
@@ -132,7 +126,7 @@ int OnRequest(void* user, char* primaryIp, char* /*localIp*/, int /*primaryPort*
     if (!transfer.lastIp.empty()) {
         // A redirect: the address it leads to is the transfer's address by now.
         char* target = nullptr;
-        curl_easy_getinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &target);
+        Curl().easyGetinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &target);
         const std::string url = target != nullptr ? target : "";
         if (transfer.options->mayRedirectTo && !transfer.options->mayRedirectTo(url)) {
             transfer.refusedRedirect = true;
@@ -182,68 +176,67 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 void SetOptions(CURL* curl, const std::string& wireAddress, const CFetchOptions& options,
                 curl_slist* headers, CTransfer& transfer, char* errorText) {
     const CFetchLimits& limits = options.limits;
-    curl_easy_setopt(curl, CURLOPT_URL, wireAddress.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, options.userAgent.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    Curl().easySetopt(curl, CURLOPT_URL, wireAddress.c_str());
+    Curl().easySetopt(curl, CURLOPT_HTTPGET, 1L);
+    Curl().easySetopt(curl, CURLOPT_USERAGENT, options.userAgent.c_str());
+    Curl().easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    Curl().easySetopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     // The codings asked for are undone by the body callback (see CTransfer::decoder).
-    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    Curl().easySetopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     // Web pages only: a redirect must not reach a local file or another protocol.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(limits.connectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
+    Curl().easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easySetopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    Curl().easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                      static_cast<long>(limits.connectTimeout.count()));
+    Curl().easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    Curl().easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    Curl().easySetopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
     // Worker threads: no signals for resolver time-outs.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &OnRequest);
-    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &OnOpenSocket);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
+    Curl().easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl().easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    Curl().easySetopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+    Curl().easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+    Curl().easySetopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+    Curl().easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
+    Curl().easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    Curl().easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    Curl().easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Curl().easySetopt(curl, CURLOPT_PREREQFUNCTION, &OnRequest);
+    Curl().easySetopt(curl, CURLOPT_PREREQDATA, &transfer);
+    Curl().easySetopt(curl, CURLOPT_OPENSOCKETFUNCTION, &OnOpenSocket);
+    Curl().easySetopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
 }
 
 std::string FailureText(CURLcode code, const char* errorText, const std::string& address) {
     std::string text = "Can't load " + address + ": ";
-    text += errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+    text += errorText[0] != '\0' ? errorText : Curl().easyStrerror(code);
     return text;
 }
 
 }  // namespace
 
 CFetcher::CFetcher() : m_curl(nullptr), m_headers(nullptr) {
-    InitCurlOnce();
-    m_curl = curl_easy_init();
+    m_curl = Curl().easyInit();
     // Every page is asked for fresh from its server, never from a cache on the way.
-    m_headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
+    m_headers = Curl().slistAppend(nullptr, "Cache-Control: no-cache");
     if (m_headers != nullptr) {
-        curl_slist* both = curl_slist_append(m_headers, "Pragma: no-cache");
+        curl_slist* both = Curl().slistAppend(m_headers, "Pragma: no-cache");
         if (both != nullptr) {
             m_headers = both;
         }
     }
     if (m_curl == nullptr || m_headers == nullptr) {
-        curl_slist_free_all(m_headers);
-        curl_easy_cleanup(m_curl);
+        Curl().slistFreeAll(m_headers);
+        Curl().easyCleanup(m_curl);
         throw std::bad_alloc();
     }
 }
 
 CFetcher::~CFetcher() {
-    curl_easy_cleanup(m_curl);
-    curl_slist_free_all(m_headers);
+    Curl().easyCleanup(m_curl);
+    Curl().slistFreeAll(m_headers);
 }
 
 CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options) {
@@ -262,19 +255,19 @@ CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options)
     char errorText[CURL_ERROR_SIZE] = {};
     const std::string wireAddress = ToWireAddress(address);
     SetOptions(curl, wireAddress, options, m_headers, transfer, errorText);
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = Curl().easyPerform(curl);
 
     result.status = ResponseStatus(curl);
     result.contentType = ResponseContentType(curl);
     long redirects = 0;
-    curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+    Curl().easyGetinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
     char* effective = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
+    Curl().easyGetinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
     if (redirects > 0 && effective != nullptr) {
         result.finalUrl = effective;
     }
     // The handle keeps its connections but forgets this call's buffers and callbacks.
-    curl_easy_reset(curl);
+    Curl().easyReset(curl);
 
     const bool stoppedAtCap = code == CURLE_WRITE_ERROR && transfer.collector.CapReached();
     // A compressed body that reached its own end is whole, even if the server announced

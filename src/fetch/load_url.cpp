@@ -1,5 +1,6 @@
 #include "fetch/load_url.h"
 
+#include "fetch/curl_library.h"
 #include "fetch/fetcher.h"
 
 namespace lze {
@@ -14,7 +15,15 @@ CFetcher& ThreadFetcher() {
 }  // namespace
 
 CFetchResult FetchUrl(std::string& address, const CFetchOptions& options) {
-    return ThreadFetcher().Fetch(address, options);
+    try {
+        return ThreadFetcher().Fetch(address, options);
+    } catch (const CCurlUnavailable& failure) {
+        // A fetch never fails loudly: without libcurl every page is one that cannot be had.
+        CFetchResult result;
+        result.finalUrl = address;
+        result.error = "Can't load " + address + ": " + failure.what();
+        return result;
+    }
 }
 
 std::string LoadUrl(std::string& address, const CFetchOptions& options) {

@@ -164,7 +164,8 @@ TEST_F(LzeHarvest, UsageErrorsExitTwoAndUnreadableFilesExitOne) {
         {"harvest --format xml", 2},  {"harvest --set nokey", 2},
         {"harvest --set nokey=1", 2}, {"harvest --set iMaxWordLength=x", 2},
         {"harvest --bogus", 2},       {"frobnicate", 2},
-        {"harvest /no/such/file", 1},
+        {"harvest /no/such/file", 1}, {"harvest --jobs 0", 2},
+        {"harvest --jobs 2x", 2},     {"harvest --jobs 1025", 2},
     };
     for (auto [arguments, code] : cases) {
         CRun run = Lze(arguments);
@@ -173,6 +174,42 @@ TEST_F(LzeHarvest, UsageErrorsExitTwoAndUnreadableFilesExitOne) {
         const std::string errors = Errors();
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << arguments << errors;
     }
+}
+
+// Files harvested on several threads print as if one after another, and an unreadable file
+// stops the command where it stands in the list, after the pages before it.
+TEST_F(LzeHarvest, FilesHarvestedAtOncePrintInTheirOrder) {
+    std::string files;
+    std::string expected;
+    for (int i = 0; i < 24; ++i) {
+        const std::string word = "word" + std::to_string(i);
+        // Pages of very different sizes, so that later ones are often ready first.
+        std::string body;
+        for (int k = 0; k < (i % 5 == 0 ? 20000 : 1); ++k) {
+            body += word + " ";
+        }
+        files += " " + Write("p" + std::to_string(i) + ".html",
+                             "<title>" + word + "</title>" + "<body>" + body + "</body>")
+                           .string();
+    }
+    const std::string options = "harvest --set bShouldExtractKeywordsFromHTML=1";
+    const CRun oneByOne = Lze(options + " --jobs 1" + files);
+    ASSERT_EQ(oneByOne.exitCode, 0);
+    for (const char* jobs : {" --jobs 3", " --jobs 8", ""}) {
+        const CRun atOnce = Lze(options + jobs + files);
+        EXPECT_EQ(atOnce.exitCode, 0) << jobs;
+        EXPECT_EQ(atOnce.out, oneByOne.out) << jobs;
+        const CRun json = Lze(options + " --format json" + jobs + files);
+        EXPECT_EQ(json.out, Lze(options + " --format json --jobs 1" + files).out) << jobs;
+    }
+
+    const std::string firstThree = Write("a.html", "<title>first</title>").string() + " " +
+                                   Write("b.html", "<title>second</title>").string() + " " +
+                                   Write("c.html", "<title>third</title>").string();
+    const CRun stopped = Lze(options + " --jobs 4 " + firstThree + " /no/such/file" + files);
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_EQ(stopped.out, "first\nsecond\nthird\n");
+    EXPECT_NE(Errors().find("/no/such/file"), std::string::npos) << Errors();
 }
 
 TEST_F(LzeHarvest, BadInputGivesAResult) {
@@ -339,8 +376,8 @@ TEST_F(LzeHarvest, LocalInputOfAnyKindEndsOrIsRefused) {
         {"FileEndsAtItsFirstNul", "harvest " + dir + "/nul.html", "", 0, "before\n", ""},
         {"FileOfExactlyTheLimit", "harvest --max-page-size 2019 " + dir + "/page.html", "", 0,
          "kept\n", ""},
-        {"FileOneByteOverTheLimit", "harvest --max-page-size 2018 " + dir + "/page.html", "", 1,
-         "", dir + "/page.html is larger than 2018 bytes"},
+        {"FileOneByteOverTheLimit", "harvest --max-page-size 2018 " + dir + "/page.html", "", 1, "",
+         dir + "/page.html is larger than 2018 bytes"},
         {"DevZeroIsAnEmptyPage", "harvest /dev/zero", "", 0, "", ""},
         {"DevZeroAsAListHasNoAddresses", "pages --from /dev/zero", "", 0, "", ""},
         {"EndlessStandardInputStopsAtTheLimit", "harvest --max-page-size 1M -", "yes", 1, "",
