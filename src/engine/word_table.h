@@ -10,6 +10,26 @@
 
 namespace lze {
 
+// The n < 8 bytes at p as one integer, different for different bytes of the same length, in
+// at most two loads. A copy of n bytes into a zeroed integer is stored byte by byte and then
+// read back whole, which the processor cannot forward from its store buffer: every short word
+// waited for it.
+inline std::uint64_t LoadShort(const char* p, std::size_t n) {
+    if (n >= 4) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        return head | std::uint64_t{tail} << 32;
+    }
+    if (n == 0) {
+        return 0;
+    }
+    return std::uint64_t{static_cast<unsigned char>(p[0])} |
+           std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+           std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+}
+
 inline std::uint64_t HashBytes(std::string_view text) {
     // FNV-1a over 8-byte words, then a final mix: fast on the short words of a page.
     std::uint64_t h = 0xcbf29ce484222325ULL ^ text.size();
@@ -23,9 +43,7 @@ inline std::uint64_t HashBytes(std::string_view text) {
         p += 8;
         n -= 8;
     }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, p, n);
-    h = (h ^ tail) * 0x9E3779B97F4A7C15ULL;
+    h = (h ^ LoadShort(p, n)) * 0x9E3779B97F4A7C15ULL;
     return h ^ (h >> 32);
 }
 
@@ -42,11 +60,14 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
-    if (a.size() <= 8) {
-        std::uint64_t x = 0;
-        std::uint64_t y = 0;
-        std::memcpy(&x, a.data(), a.size());
-        std::memcpy(&y, b.data(), b.size());
+    if (a.size() < 8) {
+        return LoadShort(a.data(), a.size()) == LoadShort(b.data(), b.size());
+    }
+    if (a.size() == 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a.data(), 8);
+        std::memcpy(&y, b.data(), 8);
         return x == y;
     }
     return std::memcmp(a.data(), b.data(), a.size()) == 0;

@@ -406,9 +406,15 @@ CHarvestSettings RandomSettings(std::mt19937& rng) {
         RandomInt(rng, 0, 4) == 0 ? RandomInt(rng, 0, 12) : 500;
     s.iMaxWordLength = RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 1, 3) : 20;
     s.iMaxPhraseLength = RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 2, 8) : 50;
-    const int stops = RandomInt(rng, 0, 3);
+    // Words and, at times, entries of several words, repeated words and (rarely) an entry the
+    // word passes cannot run, with an outer space.
+    const int stops = RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 4, 12) : RandomInt(rng, 0, 3);
     for (int i = 0; i < stops; ++i) {
-        s.m_stopWords.push_back(RandomWord(rng, kVocabulary));
+        s.m_stopWords.push_back(RandomInt(rng, 0, 3) == 0 ? RandomEntry(rng, 3)
+                                                          : RandomWord(rng, kVocabulary));
+        if (RandomInt(rng, 0, 30) == 0) {
+            s.m_stopWords.back() += " ";
+        }
     }
     const int filters = RandomInt(rng, 0, 4) == 0 ? RandomInt(rng, 1, 3) : 0;
     for (int i = 0; i < filters; ++i) {
