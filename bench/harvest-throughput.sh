@@ -172,10 +172,10 @@ for ((i = 0; i < runs; i++)); do
     measure "$lze" harvest --set bShouldExtractKeywordsFromHTML=1 --data-dir "$data" \
         "$corpus"/typical/*.html >> "$work/parallel"
 done
-awk -v pw="${wall[$typical/peer]}" -v w1="${wall[$typical/default]}" -v n="$(nproc)" '
-    { w[NR] = $1; c[NR] = $3 }
-    END {
-        asort(w); asort(c); m = (NR + 1) / 2
-        printf "default typical on %d processors: wall %.3f s (%.1f x the peer, %.1f x one at a time), CPU %.3f s\n",
-               n, w[int(m)], pw / w[int(m)], w1 / w[int(m)], c[int(m)]
-    }' "$work/parallel"
+parallel_wall=$(awk '{ print $1 }' "$work/parallel" | median)
+parallel_cpu=$(awk '{ print $3 }' "$work/parallel" | median)
+awk -v pw="${wall[$typical/peer]}" -v w1="${wall[$typical/default]}" -v n="$(nproc)" \
+    -v w="$parallel_wall" -v c="$parallel_cpu" 'BEGIN {
+    printf "default typical on %d processors: wall %.3f s (%.1f x the peer, %.1f x one at a time), CPU %.3f s\n",
+           n, w, pw / w, w1 / w, c
+}'
