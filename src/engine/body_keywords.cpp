@@ -17,6 +17,7 @@
 #include "engine/keyword_counter.h"
 #include "engine/splitting.h"
 #include "engine/stop_words.h"
+#include "engine/word_end.h"
 #include "engine/word_table.h"
 
 namespace lze {
@@ -59,10 +60,7 @@ void ForEachWord(std::string_view text, std::string& whole, F&& f) {
         while (i < size && text[i] == ' ') {
             ++i;
         }
-        std::size_t end = i;
-        while (end < size && text[end] != ' ') {
-            ++end;
-        }
+        const std::size_t end = FindSpace(text, i);
         if (end - i >= 2) {
             f(text.substr(i, end - i));
             any = true;

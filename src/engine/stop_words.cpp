@@ -10,6 +10,7 @@
 #include <span>
 
 #include "engine/stop_words.h"
+#include "engine/word_end.h"
 #include "engine/word_table.h"
 
 namespace lze {
@@ -220,10 +221,7 @@ class CStopWordPasses {
             if (start == size) {
                 break;
             }
-            std::size_t end = start + 1;  // words are short: a loop beats a memchr call
-            while (end < size && text[end] != ' ') {
-                ++end;
-            }
+            const std::size_t end = FindSpace(text, start + 1);
             const std::size_t length = end - start;
             const std::uint32_t id = m_list.Find(std::string_view(text).substr(start, length));
             if (id != CWordTable::kAbsent) {
