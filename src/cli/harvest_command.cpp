@@ -1,4 +1,7 @@
 // `lze harvest`: each file (or standard input) harvested as one fetched page.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -66,6 +69,21 @@ CHarvestOptions ParseHarvestOptions(const CParsedArguments& parsed) {
     return options;
 }
 
+// Streams (standard input, pipes, FIFOs, devices) give their bytes to whoever reads first:
+// two of them, perhaps the same one by two names, read at once could each get part of the
+// other's. Regular files can be read in any order.
+bool HasSeveralStreams(const std::vector<std::string>& names) {
+    int streams = 0;
+    for (const std::string& name : names) {
+        struct stat info {};
+        const int result = name == "-" ? ::fstat(STDIN_FILENO, &info) : ::stat(name.c_str(), &info);
+        if (result != 0 || !S_ISREG(info.st_mode)) {
+            ++streams;  // or unreadable: it fails in its turn, either way
+        }
+    }
+    return streams > 1;
+}
+
 std::string DefaultAddress(const std::string& name) {
     if (name == "-") {
         return "file:///dev/stdin";
@@ -99,7 +117,7 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
     // Files are read and harvested on several threads (they share the settings, which no
     // one changes meanwhile) and printed here in the order given, as one by one.
     ForEachInOrder<CPageHarvest>(
-        options.files.size(), options.jobs,
+        options.files.size(), HasSeveralStreams(options.files) ? 1 : options.jobs,
         [&](std::size_t i) {
             const std::string& name = options.files[i];
             CPageHarvest harvest;

@@ -203,6 +203,14 @@ TEST_F(LzeHarvest, FilesHarvestedAtOncePrintInTheirOrder) {
         EXPECT_EQ(json.out, Lze(options + " --format json --jobs 1" + files).out) << jobs;
     }
 
+    // Standard input named twice is read by the first: the second is an empty page, as one
+    // after another.
+    const std::string piped = "printf '<title>piped</title>'";
+    const CRun twice = Lze(options + " --jobs 4 - " + (m_dir / "p1.html").string() + " -", piped);
+    EXPECT_EQ(twice.out,
+              Lze(options + " --jobs 1 - " + (m_dir / "p1.html").string() + " -", piped).out);
+    EXPECT_EQ(twice.out, "piped\nword1\n");
+
     const std::string firstThree = Write("a.html", "<title>first</title>").string() + " " +
                                    Write("b.html", "<title>second</title>").string() + " " +
                                    Write("c.html", "<title>third</title>").string();
