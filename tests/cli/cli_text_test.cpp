@@ -139,6 +139,21 @@ TEST(EngineTextForTerminal, AgreesWithUtf8ThenTerminalText) {
                 << ::testing::PrintToString(bytes) << " keepLineEnds=" << keepLineEnds;
         }
     }
+    // Long runs of bytes that stand for themselves (printable ASCII, LF) broken now and then
+    // by any other byte, at every place within the blocks they are read in.
+    for (const std::string& bytes : RandomTexts(4711, 70, [](std::uint32_t random) {
+             const unsigned pick = random >> 24;
+             return pick < 8    ? static_cast<char>(random >> 16)
+                    : pick < 24 ? '\n'
+                    : pick < 26 ? '\r'
+                                : static_cast<char>(0x20 + (random >> 16) % 0x5F);
+         })) {
+        for (const bool keepLineEnds : {false, true}) {
+            ASSERT_EQ(EngineTextForTerminal(bytes, keepLineEnds),
+                      TerminalText(Windows1251ToUtf8(bytes), keepLineEnds))
+                << ::testing::PrintToString(bytes) << " keepLineEnds=" << keepLineEnds;
+        }
+    }
 }
 
 class AddressTest : public ::testing::TestWithParam<TextRow> {};
