@@ -231,7 +231,9 @@ class CBodyPhrases {
         if (m_words.size() < 3) {
             return 0;
         }
-        CKeyCounter<CTriple, CTripleHash> counter(m_words.size() / 2, m_words.size() - 2);
+        // Sized for every phrase distinct: in page text most are, and growing on the way
+        // would move a table larger than the cache and hold the old one meanwhile.
+        CKeyCounter<CTriple, CTripleHash> counter(m_words.size(), m_words.size() - 2);
         for (std::size_t i = 0; i + 2 < m_words.size(); ++i) {
             const CTriple key{m_words[i], m_words[i + 1], m_words[i + 2]};
             if (Length(key[0]) + Length(key[1]) + Length(key[2]) + 2 <= maxPhrase) {
@@ -246,7 +248,7 @@ class CBodyPhrases {
         if (m_words.size() < 2) {
             return 0;
         }
-        CKeyCounter<CPair, CPairHash> counter(m_words.size() / 2, m_words.size() - 1);
+        CKeyCounter<CPair, CPairHash> counter(m_words.size(), m_words.size() - 1);
         for (std::size_t i = 0; i + 1 < m_words.size(); ++i) {
             if (Length(m_words[i]) + Length(m_words[i + 1]) + 1 <= maxPhrase) {
                 counter.Add(std::uint64_t{m_words[i]} << 32 | m_words[i + 1]);
