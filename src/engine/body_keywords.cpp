@@ -57,9 +57,7 @@ void ForEachWord(std::string_view text, std::string& whole, F&& f) {
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
-        while (i < size && text[i] == ' ') {
-            ++i;
-        }
+        i = SkipSpaces(text, i);
         const std::size_t end = FindSpace(text, i);
         if (end - i >= 2) {
             f(text.substr(i, end - i));

@@ -210,10 +210,7 @@ class CStopWordPasses {
         std::size_t lastWordEnd = 0;  // end of the previous word of any kind
         bool previousWasNode = false;
         for (;;) {
-            std::size_t start = pos;
-            while (start < size && text[start] == ' ') {
-                ++start;
-            }
+            const std::size_t start = SkipSpaces(text, pos);
             const auto gap = static_cast<std::uint32_t>(start - lastWordEnd);
             if (previousWasNode) {
                 m_nodes.back().rightGap = gap;
