@@ -1,20 +1,16 @@
 #include "web/site_report_files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
-#include <condition_variable>
-#include <exception>
 #include <functional>
-#include <mutex>
 #include <nlohmann/json.hpp>
-#include <thread>
 #include <unordered_map>
 
 #include "app/atomic_file.h"
 #include "app/file_handle.h"
 #include "engine/charset.h"
 #include "pipeline/keyword_sources.h"
+#include "pipeline/ordered_workers.h"
 
 namespace lze {
 
@@ -270,70 +266,9 @@ void ForEachJsonPiece(const CSiteReport& report,
                       const std::function<void(std::string_view)>& consume) {
     const CJsonPieces pieces(report);
     const std::size_t count = pieces.Count();
-    constexpr std::size_t kWorkers = 2;
-    constexpr std::size_t kAhead = 4;  // pieces made and not yet consumed, at most
-    if (count <= 2) {
-        for (std::size_t piece = 0; piece < count; ++piece) {
-            consume(pieces.Make(piece));
-        }
-        return;
-    }
-    std::mutex mutex;
-    std::condition_variable changed;  // a piece made or consumed, or the work abandoned
-    std::vector<std::optional<std::string>> texts(count);
-    std::exception_ptr failure;
-    std::size_t consumed = 0;  // pieces handed to consume so far
-    bool abandoned = false;
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        try {
-            for (std::size_t piece = next++; piece < count; piece = next++) {
-                {
-                    std::unique_lock lock(mutex);
-                    changed.wait(lock, [&] { return piece < consumed + kAhead || abandoned; });
-                    if (abandoned) {
-                        return;
-                    }
-                }
-                std::string text = pieces.Make(piece);
-                const std::lock_guard lock(mutex);
-                texts[piece] = std::move(text);
-                changed.notify_all();
-            }
-        } catch (...) {
-            const std::lock_guard lock(mutex);
-            failure = failure ? failure : std::current_exception();
-            abandoned = true;
-            changed.notify_all();
-        }
-    };
-    // Declared last, so that the threads are joined before what they use goes.
-    std::vector<std::jthread> workers;
-    try {
-        for (std::size_t w = 0; w < kWorkers; ++w) {
-            workers.emplace_back(work);
-        }
-        for (std::size_t piece = 0; piece < count; ++piece) {
-            std::string text;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return texts[piece].has_value() || failure; });
-                if (!texts[piece]) {
-                    std::rethrow_exception(failure);
-                }
-                text = std::move(*texts[piece]);
-                texts[piece].reset();
-                consumed = piece + 1;
-                changed.notify_all();
-            }
-            consume(text);
-        }
-    } catch (...) {
-        const std::lock_guard lock(mutex);
-        abandoned = true;
-        changed.notify_all();
-        throw;
-    }
+    ForEachInOrder<std::string>(
+        count, count <= 2 ? 1 : 2, [&pieces](std::size_t piece) { return pieces.Make(piece); },
+        [&consume](std::size_t, std::string&& text) { consume(text); });
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {
