@@ -74,6 +74,34 @@ void ForEachWord(std::string_view text, std::string& whole, F&& f) {
     }
 }
 
+// memcpy for the few bytes of a word, without a call: two overlapping moves for up to 16
+// bytes, since a call per word cost more than the copy itself.
+inline void CopyWord(char* to, std::string_view word) {
+    const char* from = word.data();
+    const std::size_t n = word.size();
+    if (n >= 8 && n <= 16) {
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0 && n < 4) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    } else if (n > 16) {
+        std::memcpy(to, from, n);
+    }
+}
+
 inline bool Equal(std::uint64_t a, std::uint64_t b) {
     return a == b;
 }
@@ -115,6 +143,14 @@ class CKeyCounter {
                 return;
             }
         }
+    }
+
+    // Starts loading the slot where key's search begins. A large page's phrase table
+    // outgrows the cache, so a search that waits for its slot waits for memory: callers name
+    // the key a few phrases ahead. Inlined by force, since GCC finds a function that only
+    // prefetches free of effects and drops every call to it.
+    [[gnu::always_inline]] void Prefetch(const Key& key) const {
+        __builtin_prefetch(&m_slots[Hash{}(key)&m_mask]);
     }
 
     const std::vector<Key>& Keys() const { return m_keys; }
@@ -216,6 +252,9 @@ class CBodyPhrases {
         }
     }
 
+    // At most this many phrases are listed by the Appends: every 1-, 2- and 3-word run.
+    std::size_t MostPhrases() const { return 3 * m_words.size(); }
+
     // From here on every Append also gives counts, parallel to the keyword list, the count
     // of each phrase it lists and, at the place of a tag phrase a listed phrase equals, that
     // phrase's count; counts must be as long as the list when this is called.
@@ -233,6 +272,10 @@ class CBodyPhrases {
         // would move a table larger than the cache and hold the old one meanwhile.
         CKeyCounter<CTriple, CTripleHash> counter(m_words.size(), m_words.size() - 2);
         for (std::size_t i = 0; i + 2 < m_words.size(); ++i) {
+            if (i + kPrefetchAhead + 2 < m_words.size()) {
+                const std::uint32_t* ahead = &m_words[i + kPrefetchAhead];
+                counter.Prefetch(CTriple{ahead[0], ahead[1], ahead[2]});
+            }
             const CTriple key{m_words[i], m_words[i + 1], m_words[i + 2]};
             if (Length(key[0]) + Length(key[1]) + Length(key[2]) + 2 <= maxPhrase) {
                 counter.Add(key);
@@ -248,6 +291,10 @@ class CBodyPhrases {
         }
         CKeyCounter<CPair, CPairHash> counter(m_words.size(), m_words.size() - 1);
         for (std::size_t i = 0; i + 1 < m_words.size(); ++i) {
+            if (i + kPrefetchAhead + 1 < m_words.size()) {
+                counter.Prefetch(std::uint64_t{m_words[i + kPrefetchAhead]} << 32 |
+                                 m_words[i + kPrefetchAhead + 1]);
+            }
             if (Length(m_words[i]) + Length(m_words[i + 1]) + 1 <= maxPhrase) {
                 counter.Add(std::uint64_t{m_words[i]} << 32 | m_words[i + 1]);
             }
@@ -286,6 +333,9 @@ class CBodyPhrases {
     static constexpr std::uint8_t kTagOne = 1;
     static constexpr std::uint8_t kTagPair = 2;
     static constexpr std::uint8_t kTagTriple = 4;
+    // How many phrases ahead the counters' slots are loaded: enough for the counting of the
+    // phrases in between to cover a load from memory.
+    static constexpr std::size_t kPrefetchAhead = 16;
 
     std::size_t Length(std::uint32_t id) const { return m_table.Word(id).size(); }
 
@@ -310,7 +360,7 @@ class CBodyPhrases {
         char* out = phrase.data();
         for (std::uint32_t id : ids) {
             const std::string_view word = m_table.Word(id);
-            std::memcpy(out, word.data(), word.size());
+            CopyWord(out, word);
             out += word.size() + 1;
         }
     }
@@ -513,6 +563,10 @@ void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
         if (removeDuplicates && counts != nullptr) {
             phrases.CountInto(*counts);
         }
+        // Reserved once for all groups: growing the list group by group moved every phrase
+        // already listed into a new block each time. The part never filled is never touched,
+        // so it takes address space only.
+        keywords.reserve(keywords.size() + std::min(room, phrases.MostPhrases()));
         const std::size_t maxPhrase = Limit(s.iMaxPhraseLength);
         if (s.bShouldExtract3WordKeywords) {
             room -= phrases.AppendThreeWord(keywords, maxPhrase, s.iMinKeywordFrequency, room);

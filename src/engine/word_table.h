@@ -122,7 +122,8 @@ class CWordTable {
 
     // Starts loading the slot where word's search begins, for a caller that looks up many
     // words of a table too large for the cache: a lookup a few words later then need not wait.
-    void Prefetch(std::string_view word) const {
+    // Inlined by force, as GCC may otherwise drop a call that only prefetches.
+    [[gnu::always_inline]] void Prefetch(std::string_view word) const {
         __builtin_prefetch(&m_slots[static_cast<std::uint32_t>(HashBytes(word)) & m_mask]);
     }
 

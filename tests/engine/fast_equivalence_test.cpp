@@ -404,8 +404,12 @@ CHarvestSettings RandomSettings(std::mt19937& rng) {
     s.iMinKeywordFrequency = RandomInt(rng, 0, 3);
     s.iMaxNumberOfHarvestedKeywordsPerPage =
         RandomInt(rng, 0, 4) == 0 ? RandomInt(rng, 0, 12) : 500;
-    s.iMaxWordLength = RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 1, 3) : 20;
-    s.iMaxPhraseLength = RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 2, 8) : 50;
+    s.iMaxWordLength = RandomInt(rng, 0, 3) == 0   ? RandomInt(rng, 1, 3)
+                       : RandomInt(rng, 0, 3) == 0 ? 30
+                                                   : 20;
+    s.iMaxPhraseLength = RandomInt(rng, 0, 3) == 0   ? RandomInt(rng, 2, 8)
+                         : RandomInt(rng, 0, 3) == 0 ? 100
+                                                     : 50;
     // Words and, at times, entries of several words, repeated words and (rarely) an entry the
     // word passes cannot run, with an outer space.
     const int stops = RandomInt(rng, 0, 3) == 0 ? RandomInt(rng, 4, 12) : RandomInt(rng, 0, 3);
@@ -425,11 +429,29 @@ CHarvestSettings RandomSettings(std::mt19937& rng) {
     return s;
 }
 
+// Words of every length the phrase builder copies in its own way (4 to 7, 8 to 16, longer),
+// in pairs that differ only in their last or first byte.
+const std::vector<std::string> kLongWords = {"abcd",
+                                             "abce",
+                                             "abcdefg",
+                                             "bbcdefg",
+                                             "abcdefgh",
+                                             "abcdefgi",
+                                             "abcdefghi",
+                                             "abcdefghijklmnop",
+                                             "abcdefghijklmnoq",
+                                             "abcdefghijklmnopq",
+                                             "xbcdefghijklmnopq",
+                                             "abcdefghijklmnopqrstuvwxyz"};
+
 std::string RandomBodyPage(std::mt19937& rng) {
     std::string page = RandomInt(rng, 0, 1) ? "<html><BODY class=x>" : "";
     const int pieces = RandomInt(rng, 0, 60);
+    const bool longWords = RandomInt(rng, 0, 3) == 0;
     for (int i = 0; i < pieces; ++i) {
-        page += RandomInt(rng, 0, 8) == 0 ? RandomMarkup(rng, 2) : RandomWord(rng, kVocabulary);
+        page += RandomInt(rng, 0, 8) == 0                ? RandomMarkup(rng, 2)
+                : longWords && RandomInt(rng, 0, 1) == 0 ? RandomWord(rng, kLongWords)
+                                                         : RandomWord(rng, kVocabulary);
         page += RandomInt(rng, 0, 5) == 0 ? ", " : " ";
     }
     return page;
