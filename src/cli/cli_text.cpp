@@ -117,38 +117,38 @@ std::size_t WriteEngineTextForTerminal(std::string_view cp1251, bool keepLineEnd
         std::array<char, 4> bytes;
         std::uint8_t size;
     };
-    // Per byte, its character as the terminal is shown it; CR's depends on what follows.
-    static const std::array<CByteText, 256> kTable = [] {
+    // CR's text depends on the byte after it.
+    static constexpr std::uint8_t kCarriageReturn = 0xFF;
+    // Per byte, its character as the terminal is shown it, looked up for every byte alike:
+    // a test for printable ASCII first mispredicted on every change between scripts.
+    static const auto makeTable = [](bool keep) {
         std::array<CByteText, 256> table{};
         for (int b = 0; b < 256; ++b) {
             const std::string shown =
-                TerminalText(Windows1251ToUtf8(std::string(1, static_cast<char>(b))), true);
+                TerminalText(Windows1251ToUtf8(std::string(1, static_cast<char>(b))), keep);
             CByteText& entry = table[static_cast<std::size_t>(b)];
             entry.size = static_cast<std::uint8_t>(std::min<std::size_t>(shown.size(), 4));
             std::copy_n(shown.begin(), entry.size, entry.bytes.begin());
         }
+        table['\r'].size = kCarriageReturn;
         return table;
-    }();
-    const auto at = [&cp1251](std::size_t k) { return static_cast<unsigned char>(cp1251[k]); };
+    };
+    static const std::array<CByteText, 256> kKeepingLineEnds = makeTable(true);
+    static const std::array<CByteText, 256> kReplacingLineEnds = makeTable(false);
+    const std::array<CByteText, 256>& table = keepLineEnds ? kKeepingLineEnds : kReplacingLineEnds;
+    const auto* in = reinterpret_cast<const unsigned char*>(cp1251.data());
     const std::size_t size = cp1251.size();
     char* write = out;
     for (std::size_t i = 0; i < size; ++i) {
-        const unsigned char c = at(i);
-        // Printable ASCII, most of any text, stands for itself.
-        if (c - 0x20u < 0x5Fu) {
-            *write++ = static_cast<char>(c);
-            continue;
-        }
-        if (c == '\r' || c == '\n') {
-            const bool lineEnd = keepLineEnds && (c == '\n' || (i + 1 < size && at(i + 1) == '\n'));
-            if (lineEnd) {
-                *write++ = static_cast<char>(c);
+        const CByteText& entry = table[in[i]];
+        if (entry.size == kCarriageReturn) [[unlikely]] {
+            if (keepLineEnds && i + 1 < size && in[i + 1] == '\n') {
+                *write++ = '\r';
             } else {
                 write = std::copy_n(kReplacement.data(), kReplacement.size(), write);
             }
             continue;
         }
-        const CByteText& entry = kTable[c];
         std::memcpy(write, entry.bytes.data(), 4);  // the room is there: 3 bytes a byte at most
         write += entry.size;
     }
