@@ -484,18 +484,40 @@ class CBodyPhrases {
         return false;
     }
 
-    // The distinct words in byte order.
+    // The distinct words in byte order. They are sorted by their first eight bytes as one
+    // number, and by all their bytes only where those are equal: a string comparison for
+    // every step of the sort took most of the time of listing a page's every pair.
     const std::vector<std::uint32_t>& ByRank() {
         if (m_byRank.size() != m_table.Size()) {
-            m_byRank.resize(m_table.Size());
-            for (std::uint32_t id = 0; id < m_byRank.size(); ++id) {
-                m_byRank[id] = id;
-            }
             const auto& words = m_table.Words();
-            std::sort(m_byRank.begin(), m_byRank.end(),
-                      [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
+            struct CKeyed {
+                std::uint64_t head;
+                std::uint32_t id;
+            };
+            std::vector<CKeyed> keyed(words.size());
+            for (std::uint32_t id = 0; id < words.size(); ++id) {
+                keyed[id] = {LeadingBytes(words[id]), id};
+            }
+            std::sort(keyed.begin(), keyed.end(), [&](const CKeyed& a, const CKeyed& b) {
+                return a.head != b.head ? a.head < b.head : words[a.id] < words[b.id];
+            });
+            m_byRank.resize(keyed.size());
+            for (std::size_t r = 0; r < keyed.size(); ++r) {
+                m_byRank[r] = keyed[r].id;
+            }
         }
         return m_byRank;
+    }
+
+    // The first eight bytes of word (zeros past its end), the first the most significant: one
+    // number orders two words as their first eight bytes do, and equal numbers leave it open.
+    static std::uint64_t LeadingBytes(std::string_view word) {
+        std::uint64_t head = 0;
+        const std::size_t n = std::min<std::size_t>(word.size(), 8);
+        for (std::size_t k = 0; k < n; ++k) {
+            head |= std::uint64_t{static_cast<unsigned char>(word[k])} << (56 - 8 * k);
+        }
+        return head;
     }
 
     // Position of every distinct word in byte order.
