@@ -74,25 +74,27 @@ void ForEachWord(std::string_view text, std::string& whole, F&& f) {
     }
 }
 
-// memcpy for the few bytes of a word, without a call: two overlapping moves for up to 16
-// bytes, since a call per word cost more than the copy itself.
+// The n bytes at from, for sizeof(Chunk) <= n <= 2 * sizeof(Chunk): a chunk from each end,
+// the two overlapping in the middle.
+template <typename Chunk>
+void CopyEnds(char* to, const char* from, std::size_t n) {
+    Chunk head;
+    Chunk tail;
+    std::memcpy(&head, from, sizeof(Chunk));
+    std::memcpy(&tail, from + n - sizeof(Chunk), sizeof(Chunk));
+    std::memcpy(to, &head, sizeof(Chunk));
+    std::memcpy(to + n - sizeof(Chunk), &tail, sizeof(Chunk));
+}
+
+// memcpy for the few bytes of a word, without a call: a call per word cost more than the
+// copy itself.
 inline void CopyWord(char* to, std::string_view word) {
     const char* from = word.data();
     const std::size_t n = word.size();
     if (n >= 8 && n <= 16) {
-        std::uint64_t head;
-        std::uint64_t tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
+        CopyEnds<std::uint64_t>(to, from, n);
     } else if (n >= 4 && n < 8) {
-        std::uint32_t head;
-        std::uint32_t tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
+        CopyEnds<std::uint32_t>(to, from, n);
     } else if (n > 0 && n < 4) {
         to[0] = from[0];
         to[n / 2] = from[n / 2];
