@@ -82,6 +82,76 @@ void RemoveSections(std::string& text, std::string_view opener,
     text.resize(write);
 }
 
+// The first c in [from, to), or to.
+std::size_t FindByte(const char* data, std::size_t from, std::size_t to, char c) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; i + 16 <= to; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+        if (mask != 0) {
+            return i + static_cast<unsigned>(__builtin_ctz(mask));
+        }
+    }
+#endif
+    for (; i < to && data[i] != c; ++i) {
+    }
+    return i;
+}
+
+// Moves the bytes from i up to the next stop byte (or size) down to write, for a pass that
+// compacts a text in place (write <= i), and leaves i at that byte. Sixteen bytes at a time:
+// a library call or two per stop, where stops come every few dozen bytes, cost more than
+// the bytes between them.
+void MoveUntil(char* data, std::size_t size, std::size_t& i, std::size_t& write, char stop) {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(stop);
+    while (i + 16 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+        if (mask == 0) {
+            // The whole block is kept. The store may reach into the block's own bytes, which
+            // have all been read.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(data + write), block);
+            i += 16;
+            write += 16;
+            continue;
+        }
+        // The part before the stop is kept. A whole-block store is safe only where it cannot
+        // reach the bytes from the stop on, which the caller reads next.
+        const auto kept = static_cast<unsigned>(__builtin_ctz(mask));
+        if (i - write >= 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(data + write), block);
+        } else {
+            std::memmove(data + write, data + i, kept);
+        }
+        i += kept;
+        write += kept;
+        return;
+    }
+#endif
+    for (; i < size && data[i] != stop; ++i) {
+        data[write++] = data[i];
+    }
+}
+
+// Drops every tag from the size bytes at data, in place, and returns the size left: from a
+// '<' through the next '>', or through the 1001st byte after it.
+std::size_t DropTags(char* data, std::size_t size) {
+    std::size_t write = 0;
+    std::size_t i = 0;
+    for (;;) {
+        MoveUntil(data, size, i, write, kTagOpen);
+        if (i == size) {
+            return write;
+        }
+        const std::size_t limit = std::min(size, i + 1 + kMaxTagBytes);
+        const std::size_t close = FindByte(data, i + 1, limit, kTagClose);
+        i = close < limit ? close + 1 : limit;
+    }
+}
+
 }  // namespace
 
 std::size_t MatchPrefix(std::string_view text, std::size_t pos, std::string_view marker) {
@@ -293,6 +363,7 @@ void RemoveTags(std::string& text) {
     static constexpr std::string_view kSpaced[] = {"&nbsp;", "&amp;", "&copy;", "&quote;"};
     std::size_t write = 0;
     std::size_t i = 0;
+    // Entities are few, and libc moves the long runs between them faster than MoveUntil.
     while (i < size) {
         const void* amp = std::memchr(data + i, '&', size - i);
         const std::size_t at = amp ? static_cast<const char*>(amp) - data : size;
@@ -311,23 +382,7 @@ void RemoveTags(std::string& text) {
         data[write++] = length > 0 ? ' ' : '&';
         i = at + (length > 0 ? length : 1);
     }
-    size = write;
-    write = 0;
-    i = 0;
-    while (i < size) {
-        const void* open = std::memchr(data + i, kTagOpen, size - i);
-        const std::size_t at = open ? static_cast<const char*>(open) - data : size;
-        std::memmove(data + write, data + i, at - i);
-        write += at - i;
-        if (at == size) {
-            break;
-        }
-        // Inside a tag: the closer, or the 1001st byte after the opener, ends it.
-        const std::size_t limit = std::min(size, at + 1 + kMaxTagBytes);
-        const void* close = std::memchr(data + at + 1, kTagClose, limit - at - 1);
-        i = close ? static_cast<const char*>(close) - data + 1 : limit;
-    }
-    text.resize(write);
+    text.resize(DropTags(data, write));
 }
 
 void RemoveCommentBlocks(std::string& text) {
