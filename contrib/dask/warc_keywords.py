@@ -30,7 +30,8 @@ MERGE_FAN_IN = 8
 
 def harvest_archive(path, lze, lze_args):
     """Runs lze on one archive; returns its pages, its keyword counts and what went wrong."""
-    command = [lze, "harvest", "--warc", path, "--format", "json"] + list(lze_args)
+    # One harvesting thread: the cluster already runs a task per core.
+    command = [lze, "harvest", "--warc", path, "--format", "json", "--jobs", "1"] + list(lze_args)
     counts = collections.Counter()
     pages = 0
     try:

@@ -1,7 +1,9 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <thread>
 
 #include "cli/cli_text.h"
 #include "engine/charset.h"
@@ -108,6 +110,19 @@ bool ApplyCommonOption(std::string_view name, const std::string& value, CCommonO
         return false;
     }
     return true;
+}
+
+std::size_t DefaultJobs() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::size_t ParseJobs(const std::string& value) {
+    std::size_t jobs = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+    if (error != std::errc() || end != value.data() + value.size() || jobs == 0 || jobs > 1024) {
+        throw CUsageError("--jobs takes a number of pages from 1 to 1024, not '" + value + "'");
+    }
+    return jobs;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // and the help (and the man page made from it) is written, so the two cannot drift apart.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -67,6 +68,11 @@ bool AsksForHelp(const CCommandSpec& command, const std::vector<std::string>& ar
 // Takes an option that every command shares into options; returns false for any other.
 // Throws CUsageError for a bad value.
 bool ApplyCommonOption(std::string_view name, const std::string& value, CCommonOptions& options);
+
+// --jobs: how many pages `lze harvest` works on at once. One per processor unless given;
+// ParseJobs throws CUsageError for anything but a number from 1 to 1024.
+std::size_t DefaultJobs();
+std::size_t ParseJobs(const std::string& value);
 
 // Windows-1251 text to UTF-8 written on one line of stdout (LF ends it); control characters
 // of the text are shown as U+FFFD.

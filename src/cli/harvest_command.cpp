@@ -3,10 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 #include "cli/cli_help.h"
 #include "cli/cli_text.h"
@@ -23,19 +21,6 @@
 namespace lze::cli {
 
 namespace {
-
-std::size_t DefaultJobs() {
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
-std::size_t ParseJobs(const std::string& value) {
-    std::size_t jobs = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
-    if (error != std::errc() || end != value.data() + value.size() || jobs == 0 || jobs > 1024) {
-        throw CUsageError("--jobs takes a number of files from 1 to 1024, not '" + value + "'");
-    }
-    return jobs;
-}
 
 struct CHarvestOptions {
     CCommonOptions common;

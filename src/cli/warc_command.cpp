@@ -11,6 +11,7 @@
 #include "engine/charset.h"
 #include "engine/keyword_counter.h"
 #include "fetch/body_collector.h"
+#include "pipeline/ordered_workers.h"
 #include "pipeline/page_harvest.h"
 #include "warc/warc_pages.h"
 
@@ -21,6 +22,7 @@ namespace {
 struct CWarcOptions {
     CCommonOptions common;
     bool links = false;
+    std::size_t jobs = DefaultJobs();
     std::vector<std::string> archives;
 };
 
@@ -36,6 +38,8 @@ CWarcOptions ParseWarcOptions(const CParsedArguments& parsed) {
             options.archives.push_back(value);
         } else if (name == "--links") {
             options.links = true;
+        } else if (name == "--jobs") {
+            options.jobs = ParseJobs(value);
         } else if (name == "--url") {
             throw CUsageError("--warc takes each page's address from its record, not --url");
         } else {
@@ -47,6 +51,12 @@ CWarcOptions ParseWarcOptions(const CParsedArguments& parsed) {
     }
     return options;
 }
+
+// The archive's pages go to the harvesting threads in batches: a few pages per thread, so
+// that the threads seldom wait for the slowest page of a batch, and at most this many bytes
+// of bodies, so that memory stays bounded whatever the archive holds.
+constexpr std::size_t kBatchPagesPerJob = 8;
+constexpr std::size_t kBatchBytes = 32u << 20;
 
 std::string SkippedText(const std::map<std::string, std::uint64_t>& skipped) {
     std::string text;
@@ -70,24 +80,48 @@ bool HarvestArchive(const std::string& name, const CWarcOptions& options,
     std::istream& in = name == "-" ? std::cin : file;
     // Bodies past the fetch's read cap are cut there, as a fetch of the page would cut them.
     CWarcPageReader reader(in, kMaxPageBytes);
-    CWarcPage page;
     auto printErrors = [&] {
         for (const std::string& error : reader.TakeErrors()) {
             std::fprintf(stderr, "lze: %s: %s\n", name.c_str(), error.c_str());
         }
     };
-    while (reader.Next(page)) {
-        printErrors();
-        CPageHarvest harvest;
-        harvest.OnPageLoaded(CPageDelivery{page.url, std::move(page.body), false, false}, settings);
-        if (options.common.format == EOutputFormat::Json) {
-            const std::string line = JsonLine(PageJson(harvest, page.url, options.links));
-            std::fwrite(line.data(), 1, line.size(), stdout);
-        } else {
-            const StringList& items = options.links ? harvest.m_resultUrls : harvest.m_pageKeywords;
-            merged.insert(items.begin(), items.end());
-        }
-    }
+    // The archive is read on a thread of its own while the pages read before it are
+    // harvested on options.jobs threads, and printed in the archive's order.
+    const bool json = options.common.format == EOutputFormat::Json;
+    // A page's JSON line, or its items for the merged list.
+    struct CPageOutput {
+        std::string line;
+        StringList items;
+    };
+    ForEachStreamedInOrder<CWarcPage, CPageOutput>(
+        [&](CWarcPage& page) {
+            const bool read = reader.Next(page);
+            printErrors();
+            return read;
+        },
+        options.jobs, kBatchPagesPerJob * options.jobs, kBatchBytes,
+        [](const CWarcPage& page) { return page.body.size(); },
+        [&](CWarcPage&& page) {
+            CPageHarvest harvest;
+            harvest.OnPageLoaded(CPageDelivery{page.url, std::move(page.body), false, false},
+                                 settings);
+            CPageOutput output;
+            if (json) {
+                output.line = JsonLine(PageJson(harvest, page.url, options.links));
+            } else {
+                output.items =
+                    std::move(options.links ? harvest.m_resultUrls : harvest.m_pageKeywords);
+            }
+            return output;
+        },
+        [&](CPageOutput&& output) {
+            if (json) {
+                std::fwrite(output.line.data(), 1, output.line.size(), stdout);
+            } else {
+                merged.insert(std::make_move_iterator(output.items.begin()),
+                              std::make_move_iterator(output.items.end()));
+            }
+        });
     printErrors();
     std::fprintf(stderr, "lze: %s: %llu pages, %.1f MB; skipped: %s; %llu errors\n", name.c_str(),
                  static_cast<unsigned long long>(reader.Pages()),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -116,6 +117,128 @@ void ForEachInOrder(std::size_t count, std::size_t threads, Produce&& produce, C
             std::rethrow_exception(slot.failure);
         }
         consume(i, std::move(*slot.result));
+    }
+}
+
+// The same for items taken one by one from a stream: next(item) fills item and returns true
+// until the stream ends. With several threads a reader thread takes the items, in batches
+// of batchItems items or of weigh(item) summing to batchWeight, and fills the next batch
+// while the one before is worked on as ForEachInOrder works on it: reading and working
+// overlap, and at most two batches wait, so memory stays bounded however long the stream.
+// consume(result) runs on the calling thread in the stream's order. A failure of next comes
+// back as this call's exception after consume has had every item read before it; a failure
+// of produce or consume stops the reader, which is joined (once the call of next it may be
+// in returns) before the exception leaves. With one thread everything runs on the calling
+// thread, an item at a time.
+template <typename Item, typename Result, typename Next, typename Weigh, typename Produce,
+          typename Consume>
+void ForEachStreamedInOrder(Next&& next, std::size_t threads, std::size_t batchItems,
+                            std::size_t batchWeight, Weigh&& weigh, Produce&& produce,
+                            Consume&& consume) {
+    if (threads <= 1) {
+        Item item;
+        while (next(item)) {
+            consume(produce(std::move(item)));
+        }
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::vector<Item>> ready;
+    bool finished = false;  // the reader has queued its last batch
+    bool stop = false;      // the reader is to end at once
+    std::exception_ptr failure;
+
+    auto read = [&] {
+        std::vector<Item> batch;
+        std::size_t weight = 0;
+        // Queues the batch once fewer than two wait; false when told to stop meanwhile.
+        auto hand = [&] {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return stop || ready.size() < 2; });
+            if (stop) {
+                return false;
+            }
+            if (!batch.empty()) {
+                ready.push_back(std::move(batch));
+            }
+            batch.clear();
+            weight = 0;
+            changed.notify_all();
+            return true;
+        };
+        auto stopped = [&] {
+            std::lock_guard lock(mutex);
+            return stop;
+        };
+        try {
+            Item item;
+            while (!stopped() && next(item)) {
+                weight += weigh(item);
+                batch.push_back(std::move(item));
+                if ((batch.size() >= batchItems || weight >= batchWeight) && !hand()) {
+                    return;
+                }
+            }
+            hand();
+        } catch (...) {
+            if (hand()) {
+                std::lock_guard lock(mutex);
+                failure = std::current_exception();
+            }
+        }
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        changed.notify_all();
+    };
+    std::jthread reader;
+    try {
+        reader = std::jthread(read);
+    } catch (const std::system_error&) {
+        Item item;  // the system has no thread to give: read here, an item at a time
+        while (next(item)) {
+            consume(produce(std::move(item)));
+        }
+        return;
+    }
+    struct CStopper {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& stop;
+        std::jthread& reader;
+        ~CStopper() {
+            {
+                std::lock_guard lock(mutex);
+                stop = true;
+            }
+            changed.notify_all();
+            if (reader.joinable()) {
+                reader.join();
+            }
+        }
+    } stopper{mutex, changed, stop, reader};
+
+    for (;;) {
+        std::vector<Item> batch;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !ready.empty() || finished; });
+            if (ready.empty()) {
+                break;
+            }
+            batch = std::move(ready.front());
+            ready.pop_front();
+        }
+        changed.notify_all();
+        ForEachInOrder<Result>(
+            batch.size(), threads, [&](std::size_t i) { return produce(std::move(batch[i])); },
+            [&](std::size_t, Result&& result) { consume(std::move(result)); });
+    }
+    reader.join();
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -92,6 +93,113 @@ TEST(OrderedWorkers, AFailureStopsTheBatchInItsTurn) {
                      }),
                  std::logic_error);
     EXPECT_LE(produced.load(), 6u + 8u);
+}
+
+// A stream of count numbers read by ForEachStreamedInOrder's next, which also checks that it
+// is never called on two threads at once and counts its calls; failAt makes the call for
+// that item throw.
+struct CNumberStream {
+    std::size_t count;
+    std::size_t failAt = static_cast<std::size_t>(-1);
+    std::size_t nextItem = 0;
+    std::atomic<int> inside{0};
+    std::atomic<std::size_t> calls{0};
+
+    bool operator()(std::size_t& item) {
+        EXPECT_EQ(++inside, 1);
+        ++calls;
+        struct CLeave {
+            std::atomic<int>& inside;
+            ~CLeave() { --inside; }
+        } leave{inside};
+        if (nextItem == failAt) {
+            throw std::runtime_error("stream broke");
+        }
+        if (nextItem == count) {
+            return false;
+        }
+        item = nextItem++;
+        return true;
+    }
+};
+
+TEST(OrderedWorkers, StreamedItemsComeInTheStreamsOrder) {
+    struct CRow {
+        const char* name;
+        std::size_t count;
+        std::size_t threads;
+        std::size_t batchItems;
+        std::size_t batchWeight;  // each item weighs its number
+    };
+    const CRow rows[] = {
+        {"empty stream", 0, 3, 4, 1000},          {"one thread", 50, 1, 4, 1000},
+        {"batches by count", 200, 3, 7, 1000000}, {"batches by weight", 200, 2, 1000, 300},
+        {"batch of one", 30, 4, 1, 1000},         {"one batch for all", 20, 4, 100, 1000000},
+    };
+    for (const CRow& row : rows) {
+        const std::thread::id caller = std::this_thread::get_id();
+        CNumberStream stream{row.count};
+        std::vector<std::string> taken;
+        ForEachStreamedInOrder<std::size_t, std::string>(
+            std::ref(stream), row.threads, row.batchItems, row.batchWeight,
+            [](std::size_t item) { return item; }, [](std::size_t&& i) { return SlowOrQuick(i); },
+            [&](std::string&& result) {
+                EXPECT_EQ(std::this_thread::get_id(), caller) << row.name;
+                taken.push_back(std::move(result));
+            });
+        ASSERT_EQ(taken.size(), row.count) << row.name;
+        for (std::size_t i = 0; i < row.count; ++i) {
+            EXPECT_EQ(taken[i], SlowOrQuick(i)) << row.name;
+        }
+        EXPECT_EQ(stream.calls.load(), row.count + 1) << row.name;
+    }
+}
+
+// A broken stream is reported after every item read before it; a failing item or consumer
+// stops the reader within the batches it may hold, and it is joined before the call returns.
+TEST(OrderedWorkers, AStreamStopsAtItsFirstFailure) {
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{3}}) {
+        CNumberStream broken{1000, 37};
+        std::vector<std::size_t> taken;
+        EXPECT_THROW(
+            (ForEachStreamedInOrder<std::size_t, std::size_t>(
+                std::ref(broken), threads, 5, 1000000, [](std::size_t) { return 1; },
+                [](std::size_t&& i) { return i; }, [&](std::size_t&& i) { taken.push_back(i); })),
+            std::runtime_error);
+        ASSERT_EQ(taken.size(), 37u) << threads;
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            EXPECT_EQ(taken[i], i);
+        }
+
+        CNumberStream stream{100000};
+        taken.clear();
+        EXPECT_THROW((ForEachStreamedInOrder<std::size_t, std::size_t>(
+                         std::ref(stream), threads, 5, 1000000, [](std::size_t) { return 1; },
+                         [](std::size_t&& i) {
+                             if (i == 23) {
+                                 throw std::logic_error("item 23");
+                             }
+                             return i;
+                         },
+                         [&](std::size_t&& i) { taken.push_back(i); })),
+                     std::logic_error);
+        EXPECT_EQ(taken.size(), 23u) << threads;
+        // The batch worked on, two waiting, the one being filled.
+        EXPECT_LE(stream.calls.load(), 23u + 4 * 5 + 1) << threads;
+        EXPECT_EQ(stream.inside.load(), 0);
+
+        CNumberStream consumed{100000};
+        EXPECT_THROW((ForEachStreamedInOrder<std::size_t, std::size_t>(
+                         std::ref(consumed), threads, 5, 1000000, [](std::size_t) { return 1; },
+                         [](std::size_t&& i) { return i; },
+                         [](std::size_t&& i) {
+                             if (i == 8) {
+                                 throw std::logic_error("consumer");
+                             }
+                         })),
+                     std::logic_error);
+        EXPECT_LE(consumed.calls.load(), 9u + 4 * 5 + 1) << threads;
+    }
 }
 
 }  // namespace

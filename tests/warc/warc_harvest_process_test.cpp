@@ -189,6 +189,51 @@ TEST_F(WarcHarvestProcess, EveryPageAsHarvestOfItsFile) {
     EXPECT_NE(merged.out.find("strong garden spades\n"), std::string::npos) << merged.out;
 }
 
+// Pages harvested on several threads a batch at a time come out as one after another: in the
+// archive's order, each line as when harvested alone, the merged list the same.
+TEST_F(WarcHarvestProcess, PagesHarvestedAtOnceKeepTheArchiveOrder) {
+    std::string archive;
+    for (int i = 0; i < 70; ++i) {
+        const std::string word = "word" + std::to_string(i);
+        // Pages of very different sizes, so that later ones are often ready first, and now
+        // and then a record that is no page, between them.
+        std::string body;
+        for (int k = 0; k < (i % 7 == 0 ? 30000 : 3); ++k) {
+            body += word + " common ";
+        }
+        archive += lze::test::ResponseRecord(
+            "http://127.0.0.1/p" + std::to_string(i) + ".html",
+            lze::test::HttpAnswer("<title>" + word + "</title><body>" + body + "</body>"));
+        if (i % 10 == 3) {
+            archive += lze::test::ResponseRecord(
+                "http://127.0.0.1/n.txt", lze::test::HttpAnswer("x", "", "200 OK", "text/plain"));
+        }
+    }
+    const fs::path warc = m_dir / "many.warc";
+    std::ofstream(warc, std::ios::binary) << archive;
+    const std::string options =
+        "harvest --warc " + warc.string() + " --set bShouldExtractKeywordsFromHTML=1";
+    const CRun oneByOne = Lze(options + " --jobs 1");
+    ASSERT_EQ(oneByOne.exitCode, 0) << ReadFile(m_dir / "err");
+    std::istringstream lines(oneByOne.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_NE(line.find("\"url\":\"http://127.0.0.1/p" + std::to_string(count) + ".html\""),
+                  std::string::npos)
+            << line.substr(0, 80);
+    }
+    EXPECT_EQ(count, 70);
+    const CRun mergedOneByOne = Lze(options + " --jobs 1 --format text");
+    EXPECT_NE(mergedOneByOne.out.find("word69\n"), std::string::npos);
+    for (const char* jobs : {" --jobs 3", " --jobs 16", ""}) {
+        const CRun atOnce = Lze(options + jobs);
+        EXPECT_EQ(atOnce.exitCode, 0) << jobs;
+        EXPECT_EQ(atOnce.out, oneByOne.out) << jobs;
+        EXPECT_EQ(Lze(options + jobs + " --format text").out, mergedOneByOne.out) << jobs;
+    }
+    EXPECT_EQ(Lze(options + " --jobs 0").exitCode, 2);
+}
+
 TEST_F(WarcHarvestProcess, UsageAndUnreadableArchive) {
     EXPECT_EQ(Lze("harvest --warc").exitCode, 2);
     EXPECT_EQ(Lze("harvest --warc a.warc --url http://x/").exitCode, 2);
