@@ -99,9 +99,14 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
     const auto typedAddress = [&options](const std::string& name) {
         return options.url ? *options.url : DefaultAddress(name);
     };
+    // A page's harvest and, for JSON, its line, made on the page's thread.
+    struct CHarvestedFile {
+        CPageHarvest harvest;
+        std::string jsonLine;
+    };
     // Files are read and harvested on several threads (they share the settings, which no
     // one changes meanwhile) and printed here in the order given, as one by one.
-    ForEachInOrder<CPageHarvest>(
+    ForEachInOrder<CHarvestedFile>(
         options.files.size(), HasSeveralStreams(options.files) ? 1 : options.jobs,
         [&](std::size_t i) {
             const std::string& name = options.files[i];
@@ -111,13 +116,14 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
                                    ReadLocalPage(name, options.maxPageBytes), false, false};
             delivery.collectLinks = options.links || json;
             harvest.OnPageLoaded(std::move(delivery), settings);
-            return harvest;
+            std::string line =
+                json ? JsonLine(PageJson(harvest, ValidUtf8(typedAddress(name)), true)) : "";
+            return CHarvestedFile{std::move(harvest), std::move(line)};
         },
-        [&](std::size_t i, CPageHarvest&& harvest) {
+        [&](std::size_t, CHarvestedFile&& file) {
+            const CPageHarvest& harvest = file.harvest;
             if (json) {
-                const std::string line =
-                    JsonLine(PageJson(harvest, ValidUtf8(typedAddress(options.files[i])), true));
-                std::fwrite(line.data(), 1, line.size(), stdout);
+                std::fwrite(file.jsonLine.data(), 1, file.jsonLine.size(), stdout);
             } else {
                 PrintLines(options.links ? harvest.m_resultUrls : harvest.m_pageKeywords);
             }
