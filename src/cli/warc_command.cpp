@@ -52,12 +52,6 @@ CWarcOptions ParseWarcOptions(const CParsedArguments& parsed) {
     return options;
 }
 
-// The archive's pages go to the harvesting threads in batches: a few pages per thread, so
-// that the threads seldom wait for the slowest page of a batch, and at most this many bytes
-// of bodies, so that memory stays bounded whatever the archive holds.
-constexpr std::size_t kBatchPagesPerJob = 8;
-constexpr std::size_t kBatchBytes = 32u << 20;
-
 std::string SkippedText(const std::map<std::string, std::uint64_t>& skipped) {
     std::string text;
     for (const auto& [why, count] : skipped) {
@@ -85,8 +79,8 @@ bool HarvestArchive(const std::string& name, const CWarcOptions& options,
             std::fprintf(stderr, "lze: %s: %s\n", name.c_str(), error.c_str());
         }
     };
-    // The archive is read on a thread of its own while the pages read before it are
-    // harvested on options.jobs threads, and printed in the archive's order.
+    // The harvesting threads read the archive in turn, each harvesting its page while the
+    // next one reads; the pages are printed in the archive's order.
     const bool json = options.common.format == EOutputFormat::Json;
     // A page's JSON line, or its items for the merged list.
     struct CPageOutput {
@@ -99,8 +93,7 @@ bool HarvestArchive(const std::string& name, const CWarcOptions& options,
             printErrors();
             return read;
         },
-        options.jobs, kBatchPagesPerJob * options.jobs, kBatchBytes,
-        [](const CWarcPage& page) { return page.body.size(); },
+        options.jobs,
         [&](CWarcPage&& page) {
             CPageHarvest harvest;
             harvest.OnPageLoaded(CPageDelivery{page.url, std::move(page.body), false, false},

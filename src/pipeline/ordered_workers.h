@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -15,54 +14,77 @@
 
 namespace lze {
 
-// Calls produce(i) for every i in [0, count) on up to `threads` threads and consume(i,
-// result) on the calling thread in the order of i, each as soon as its result and those
-// before it are there. At most 2 x threads results are made ahead of the one consume waits
-// for, so memory stays bounded however long the batch. A failure of produce(i) comes back as
-// this call's exception when item i's turn comes, after consume has had every item before it;
-// then, or when consume throws, the threads take no further item and are joined before the
-// exception leaves. With one thread, or one item, everything runs on the calling thread.
-// produce must be safe to call from several threads at once.
-template <typename Result, typename Produce, typename Consume>
-void ForEachInOrder(std::size_t count, std::size_t threads, Produce&& produce, Consume&& consume) {
+// Items taken one by one from a stream, worked on by several threads, their results taken in
+// the stream's order: next(item) fills item and returns true until the stream ends, and
+// produce(item) makes its result. The threads read in turn, under a lock, and each works on
+// what it read while the next one reads, so reading and working overlap; items are numbered
+// as they are read, and consume(result) runs on the calling thread in the stream's order. At
+// most 2 x threads results are made ahead of the one consume waits for. A failure of next
+// comes back as this call's exception after consume has had every item read before it, as
+// does a failure of produce in its item's turn; then, or when consume throws, the threads
+// read and take nothing more and are joined (once a call of next they are in returns) before
+// the exception leaves. With one thread everything runs on the calling thread. produce must
+// be safe to call from several threads at once; next is called by one thread at a time.
+template <typename Item, typename Result, typename Next, typename Produce, typename Consume>
+void ForEachStreamedInOrder(Next&& next, std::size_t threads, Produce&& produce,
+                            Consume&& consume) {
     const auto inOrder = [&] {
-        for (std::size_t i = 0; i < count; ++i) {
-            consume(i, produce(i));
+        Item item{};
+        while (next(item)) {
+            consume(produce(std::move(item)));
         }
     };
-    if (threads <= 1 || count <= 1) {
+    if (threads <= 1) {
         inOrder();
         return;
     }
     struct CSlot {
         std::optional<Result> result;
         std::exception_ptr failure;
+        bool end = false;  // the stream ended here
         bool done = false;
     };
     const std::size_t window = 2 * threads;
     std::vector<CSlot> slots(window);  // item i waits in slot i % window
     std::mutex mutex;
     std::condition_variable changed;
-    std::size_t next = 0;   // the next item to start
+    std::mutex reading;     // held while an item is numbered and read
+    std::size_t read = 0;   // items numbered so far
     std::size_t taken = 0;  // items consume has had
+    bool ended = false;     // the stream has ended, or failed: nothing more is read
     bool stop = false;
 
     auto work = [&] {
         for (;;) {
-            std::size_t i = 0;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || next == count || next < taken + window; });
-                if (stop || next == count) {
-                    return;
-                }
-                i = next++;
-            }
             CSlot made;
-            try {
-                made.result.emplace(produce(i));
-            } catch (...) {
-                made.failure = std::current_exception();
+            std::size_t i = 0;
+            Item item{};
+            {
+                std::unique_lock readLock(reading);
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return stop || ended || read < taken + window; });
+                    if (stop || ended) {
+                        return;
+                    }
+                    i = read++;
+                }
+                try {
+                    made.end = !next(item);
+                } catch (...) {
+                    made.failure = std::current_exception();
+                }
+                if (made.end || made.failure) {
+                    std::lock_guard lock(mutex);
+                    ended = true;
+                }
+            }
+            if (!made.end && !made.failure) {
+                try {
+                    made.result.emplace(produce(std::move(item)));
+                } catch (...) {
+                    made.failure = std::current_exception();
+                }
             }
             made.done = true;
             {
@@ -89,9 +111,8 @@ void ForEachInOrder(std::size_t count, std::size_t threads, Produce&& produce, C
             workers.clear();  // joins
         }
     } stopper{mutex, changed, stop, workers};
-    const std::size_t started = std::min(threads, count);
-    workers.reserve(started);
-    for (std::size_t t = 0; t < started; ++t) {
+    workers.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t) {
         try {
             workers.emplace_back(work);
         } catch (const std::system_error&) {
@@ -103,7 +124,7 @@ void ForEachInOrder(std::size_t count, std::size_t threads, Produce&& produce, C
         return;
     }
 
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0;; ++i) {
         CSlot slot;
         {
             std::unique_lock lock(mutex);
@@ -116,130 +137,33 @@ void ForEachInOrder(std::size_t count, std::size_t threads, Produce&& produce, C
         if (slot.failure) {
             std::rethrow_exception(slot.failure);
         }
-        consume(i, std::move(*slot.result));
+        if (slot.end) {
+            return;
+        }
+        consume(std::move(*slot.result));
     }
 }
 
-// The same for items taken one by one from a stream: next(item) fills item and returns true
-// until the stream ends. With several threads a reader thread takes the items, in batches
-// of batchItems items or of weigh(item) summing to batchWeight, and fills the next batch
-// while the one before is worked on as ForEachInOrder works on it: reading and working
-// overlap, and at most two batches wait, so memory stays bounded however long the stream.
-// consume(result) runs on the calling thread in the stream's order. A failure of next comes
-// back as this call's exception after consume has had every item read before it; a failure
-// of produce or consume stops the reader, which is joined (once the call of next it may be
-// in returns) before the exception leaves. With one thread everything runs on the calling
-// thread, an item at a time.
-template <typename Item, typename Result, typename Next, typename Weigh, typename Produce,
-          typename Consume>
-void ForEachStreamedInOrder(Next&& next, std::size_t threads, std::size_t batchItems,
-                            std::size_t batchWeight, Weigh&& weigh, Produce&& produce,
-                            Consume&& consume) {
-    if (threads <= 1) {
-        Item item;
-        while (next(item)) {
-            consume(produce(std::move(item)));
-        }
-        return;
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::vector<Item>> ready;
-    bool finished = false;  // the reader has queued its last batch
-    bool stop = false;      // the reader is to end at once
-    std::exception_ptr failure;
-
-    auto read = [&] {
-        std::vector<Item> batch;
-        std::size_t weight = 0;
-        // Queues the batch once fewer than two wait; false when told to stop meanwhile.
-        auto hand = [&] {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return stop || ready.size() < 2; });
-            if (stop) {
+// Calls produce(i) for every i in [0, count) on up to `threads` threads and consume(i,
+// result) on the calling thread in the order of i, each as soon as its result and those
+// before it are there, as ForEachStreamedInOrder does for the stream 0, 1, ..., count - 1:
+// at most 2 x threads results ahead of the one consume waits for, a failure of produce(i)
+// this call's exception in item i's turn, after consume has had every item before it. With
+// one thread, or one item, everything runs on the calling thread.
+template <typename Result, typename Produce, typename Consume>
+void ForEachInOrder(std::size_t count, std::size_t threads, Produce&& produce, Consume&& consume) {
+    std::size_t started = 0;
+    std::size_t consumed = 0;
+    ForEachStreamedInOrder<std::size_t, Result>(
+        [&](std::size_t& i) {
+            if (started == count) {
                 return false;
             }
-            if (!batch.empty()) {
-                ready.push_back(std::move(batch));
-            }
-            batch.clear();
-            weight = 0;
-            changed.notify_all();
+            i = started++;
             return true;
-        };
-        auto stopped = [&] {
-            std::lock_guard lock(mutex);
-            return stop;
-        };
-        try {
-            Item item;
-            while (!stopped() && next(item)) {
-                weight += weigh(item);
-                batch.push_back(std::move(item));
-                if ((batch.size() >= batchItems || weight >= batchWeight) && !hand()) {
-                    return;
-                }
-            }
-            hand();
-        } catch (...) {
-            if (hand()) {
-                std::lock_guard lock(mutex);
-                failure = std::current_exception();
-            }
-        }
-        {
-            std::lock_guard lock(mutex);
-            finished = true;
-        }
-        changed.notify_all();
-    };
-    std::jthread reader;
-    try {
-        reader = std::jthread(read);
-    } catch (const std::system_error&) {
-        Item item;  // the system has no thread to give: read here, an item at a time
-        while (next(item)) {
-            consume(produce(std::move(item)));
-        }
-        return;
-    }
-    struct CStopper {
-        std::mutex& mutex;
-        std::condition_variable& changed;
-        bool& stop;
-        std::jthread& reader;
-        ~CStopper() {
-            {
-                std::lock_guard lock(mutex);
-                stop = true;
-            }
-            changed.notify_all();
-            if (reader.joinable()) {
-                reader.join();
-            }
-        }
-    } stopper{mutex, changed, stop, reader};
-
-    for (;;) {
-        std::vector<Item> batch;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return !ready.empty() || finished; });
-            if (ready.empty()) {
-                break;
-            }
-            batch = std::move(ready.front());
-            ready.pop_front();
-        }
-        changed.notify_all();
-        ForEachInOrder<Result>(
-            batch.size(), threads, [&](std::size_t i) { return produce(std::move(batch[i])); },
-            [&](std::size_t, Result&& result) { consume(std::move(result)); });
-    }
-    reader.join();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+        },
+        std::min(threads, count), [&](std::size_t&& i) { return produce(i); },
+        [&](Result&& result) { consume(consumed++, std::move(result)); });
 }
 
 }  // namespace lze

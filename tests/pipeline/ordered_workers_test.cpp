@@ -128,21 +128,20 @@ TEST(OrderedWorkers, StreamedItemsComeInTheStreamsOrder) {
         const char* name;
         std::size_t count;
         std::size_t threads;
-        std::size_t batchItems;
-        std::size_t batchWeight;  // each item weighs its number
     };
     const CRow rows[] = {
-        {"empty stream", 0, 3, 4, 1000},          {"one thread", 50, 1, 4, 1000},
-        {"batches by count", 200, 3, 7, 1000000}, {"batches by weight", 200, 2, 1000, 300},
-        {"batch of one", 30, 4, 1, 1000},         {"one batch for all", 20, 4, 100, 1000000},
+        {"empty stream", 0, 3},
+        {"one item", 1, 3},
+        {"one thread", 50, 1},
+        {"more items than the look-ahead", 200, 3},
+        {"more threads than items", 3, 16},
     };
     for (const CRow& row : rows) {
         const std::thread::id caller = std::this_thread::get_id();
         CNumberStream stream{row.count};
         std::vector<std::string> taken;
         ForEachStreamedInOrder<std::size_t, std::string>(
-            std::ref(stream), row.threads, row.batchItems, row.batchWeight,
-            [](std::size_t item) { return item; }, [](std::size_t&& i) { return SlowOrQuick(i); },
+            std::ref(stream), row.threads, [](std::size_t&& i) { return SlowOrQuick(i); },
             [&](std::string&& result) {
                 EXPECT_EQ(std::this_thread::get_id(), caller) << row.name;
                 taken.push_back(std::move(result));
@@ -156,25 +155,28 @@ TEST(OrderedWorkers, StreamedItemsComeInTheStreamsOrder) {
 }
 
 // A broken stream is reported after every item read before it; a failing item or consumer
-// stops the reader within the batches it may hold, and it is joined before the call returns.
+// stops the reading within the look-ahead, and the threads are joined before the call
+// returns.
 TEST(OrderedWorkers, AStreamStopsAtItsFirstFailure) {
     for (const std::size_t threads : {std::size_t{1}, std::size_t{3}}) {
+        // Reads beyond the failing item: the look-ahead, and one per thread already past it.
+        const std::size_t beyond = 3 * threads + 1;
         CNumberStream broken{1000, 37};
         std::vector<std::size_t> taken;
-        EXPECT_THROW(
-            (ForEachStreamedInOrder<std::size_t, std::size_t>(
-                std::ref(broken), threads, 5, 1000000, [](std::size_t) { return 1; },
-                [](std::size_t&& i) { return i; }, [&](std::size_t&& i) { taken.push_back(i); })),
-            std::runtime_error);
+        EXPECT_THROW((ForEachStreamedInOrder<std::size_t, std::size_t>(
+                         std::ref(broken), threads, [](std::size_t&& i) { return i; },
+                         [&](std::size_t&& i) { taken.push_back(i); })),
+                     std::runtime_error);
         ASSERT_EQ(taken.size(), 37u) << threads;
         for (std::size_t i = 0; i < taken.size(); ++i) {
             EXPECT_EQ(taken[i], i);
         }
+        EXPECT_EQ(broken.calls.load(), 38u) << threads;
 
         CNumberStream stream{100000};
         taken.clear();
         EXPECT_THROW((ForEachStreamedInOrder<std::size_t, std::size_t>(
-                         std::ref(stream), threads, 5, 1000000, [](std::size_t) { return 1; },
+                         std::ref(stream), threads,
                          [](std::size_t&& i) {
                              if (i == 23) {
                                  throw std::logic_error("item 23");
@@ -184,21 +186,19 @@ TEST(OrderedWorkers, AStreamStopsAtItsFirstFailure) {
                          [&](std::size_t&& i) { taken.push_back(i); })),
                      std::logic_error);
         EXPECT_EQ(taken.size(), 23u) << threads;
-        // The batch worked on, two waiting, the one being filled.
-        EXPECT_LE(stream.calls.load(), 23u + 4 * 5 + 1) << threads;
+        EXPECT_LE(stream.calls.load(), 24u + beyond) << threads;
         EXPECT_EQ(stream.inside.load(), 0);
 
         CNumberStream consumed{100000};
         EXPECT_THROW((ForEachStreamedInOrder<std::size_t, std::size_t>(
-                         std::ref(consumed), threads, 5, 1000000, [](std::size_t) { return 1; },
-                         [](std::size_t&& i) { return i; },
+                         std::ref(consumed), threads, [](std::size_t&& i) { return i; },
                          [](std::size_t&& i) {
                              if (i == 8) {
                                  throw std::logic_error("consumer");
                              }
                          })),
                      std::logic_error);
-        EXPECT_LE(consumed.calls.load(), 9u + 4 * 5 + 1) << threads;
+        EXPECT_LE(consumed.calls.load(), 9u + beyond) << threads;
     }
 }
 
