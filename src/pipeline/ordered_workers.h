@@ -1,5 +1,6 @@
-// Items worked on by several threads, their results taken in the items' order: a batch of
-// pages harvested on every processor, printed as if harvested one after another.
+// Items worked on by several threads, their results taken in the items' order: a list of
+// pages, or the pages of an archive, harvested on every processor and printed as if
+// harvested one after another.
 #pragma once
 
 #include <algorithm>
