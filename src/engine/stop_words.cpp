@@ -19,28 +19,45 @@ namespace {
 
 constexpr std::uint32_t kNoNode = 0xFFFFFFFFu;
 
+// An occurrence's length shares its field with two flags: words of entries the passes run
+// are shorter than this.
+constexpr std::uint32_t kLengthBits = 30;
+constexpr std::uint32_t kLengthMask = (1u << kLengthBits) - 1;
+constexpr std::uint32_t kRemoved = 1u << kLengthBits;
+constexpr std::uint32_t kLastOfMatch = 1u << (kLengthBits + 1);
+
 // An entry the occurrence passes can run: words separated by runs of spaces, with no space at
-// either end. Any other entry (empty, or with an outer space) is a plain replace pass.
+// either end, shorter than an occurrence's length field holds. Any other entry (empty, with an
+// outer space, or of a gigabyte) is a plain replace pass.
 bool IsMatchable(std::string_view stopWord) {
-    return !stopWord.empty() && stopWord.front() != ' ' && stopWord.back() != ' ';
+    return !stopWord.empty() && stopWord.front() != ' ' && stopWord.back() != ' ' &&
+           stopWord.size() <= kLengthMask;
 }
 
-// One occurrence in the text of a word that some entry holds. Gaps count the spaces to the
-// neighbouring word (or the end of the text) as the passes have left them; prev and next link
-// adjacent occurrences with no kept-for-good word between them.
+// One occurrence in the text of a word that some entry holds, 28 bytes: a page of stop words
+// has millions. Gaps count the spaces to the neighbouring word (or the end of the text) as the
+// passes have left them; prev and next link adjacent occurrences with no kept-for-good word
+// between them. A removed occurrence is linked from none, and keeps as next the next word of
+// its match.
 struct COccurrence {
     std::uint32_t offset;
-    std::uint32_t length;
-    std::uint32_t word;  // id in the table of entry words
+    std::uint32_t lengthAndFlags;  // the length, and kRemoved and kLastOfMatch
+    std::uint32_t word;            // id in the table of entry words
     std::uint32_t leftGap;
     std::uint32_t rightGap;
     std::uint32_t prev;
     std::uint32_t next;
-    // Once removed: the end of the bytes its removal drops from the first text (its word and
-    // what followed it up to the next word of its match, or one space after the last).
-    std::uint32_t dropEnd;
-    bool removed;
+
+    std::uint32_t Length() const { return lengthAndFlags & kLengthMask; }
+    bool Removed() const { return (lengthAndFlags & kRemoved) != 0; }
+    // The end of the bytes a removed occurrence drops from the first text: its word and what
+    // follows it up to the next word of its match, or one space after the last.
+    std::size_t DropEnd(const std::vector<COccurrence>& nodes) const {
+        return (lengthAndFlags & kLastOfMatch) != 0 ? std::size_t{offset} + Length() + 1
+                                                    : nodes[next].offset;
+    }
 };
+static_assert(sizeof(COccurrence) == 28);
 
 // The entries of a run of matchable stop words as word ids, compiled once: a harvest asks
 // for the same list on every page.
@@ -123,7 +140,10 @@ class CStopList {
 class CStopWordPasses {
   public:
     CStopWordPasses(const std::string& text, const CStopList& list) : m_list(list) {
-        m_nodes.reserve(text.size() / 16);
+        // Room for a stop word in every other word of four letters: a page of little else
+        // grows the list no more, which would hold the old and the new block at once. What
+        // stays unfilled is never touched.
+        m_nodes.reserve(text.size() / 8);
         Scan(text);
         IndexByWord();
     }
@@ -147,7 +167,7 @@ class CStopWordPasses {
         std::uint32_t resumeSpaces = 0;
         std::uint64_t lastEnd = 0;
         for (std::uint32_t k : Occurrences(words[anchor])) {
-            if (m_nodes[k].removed) {
+            if (m_nodes[k].Removed()) {
                 continue;
             }
             std::uint32_t first = k;
@@ -176,7 +196,7 @@ class CStopWordPasses {
             Remove(first, last);
             resumeAt = m_nodes[last].next;
             resumeSpaces = m_nodes[last].rightGap - 1;
-            lastEnd = std::uint64_t{m_nodes[last].offset} + m_nodes[last].length;
+            lastEnd = std::uint64_t{m_nodes[last].offset} + m_nodes[last].Length();
         }
     }
 
@@ -187,14 +207,14 @@ class CStopWordPasses {
         std::size_t write = 0;
         std::size_t from = 0;
         for (const COccurrence& node : m_nodes) {
-            if (!node.removed) {
+            if (!node.Removed()) {
                 continue;
             }
             if (node.offset > from) {
                 std::memmove(data + write, data + from, node.offset - from);
                 write += node.offset - from;
             }
-            from = std::max<std::size_t>(from, node.dropEnd);
+            from = std::max(from, node.DropEnd(m_nodes));
         }
         if (from < text.size()) {
             std::memmove(data + write, data + from, text.size() - from);
@@ -226,9 +246,9 @@ class CStopWordPasses {
                 if (previousWasNode) {
                     m_nodes.back().next = index;
                 }
-                m_nodes.push_back(COccurrence{
-                    static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length), id, gap,
-                    0, previousWasNode ? index - 1 : kNoNode, kNoNode, 0, false});
+                m_nodes.push_back(COccurrence{static_cast<std::uint32_t>(start),
+                                              static_cast<std::uint32_t>(length), id, gap, 0,
+                                              previousWasNode ? index - 1 : kNoNode, kNoNode});
             }
             previousWasNode = id != CWordTable::kAbsent;
             lastWordEnd = end;
@@ -262,8 +282,7 @@ class CStopWordPasses {
     void Remove(std::uint32_t first, std::uint32_t last) {
         for (std::uint32_t k = first;; k = m_nodes[k].next) {
             COccurrence& node = m_nodes[k];
-            node.removed = true;
-            node.dropEnd = k == last ? node.offset + node.length + 1 : m_nodes[node.next].offset;
+            node.lengthAndFlags |= kRemoved | (k == last ? kLastOfMatch : 0);
             if (k == last) {
                 break;
             }
