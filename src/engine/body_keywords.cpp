@@ -118,14 +118,17 @@ class CKeyCounter {
     // At most `most` distinct keys come: the key and count arrays are reserved for them once
     // (pages never touched take no memory), so they never move while they grow.
     CKeyCounter(std::size_t expected, std::size_t most) {
-        std::size_t capacity = 16;
-        while (capacity < 2 * expected) {
-            capacity *= 2;
-        }
-        m_slots.assign(capacity, kEmpty);
-        m_mask = capacity - 1;
+        m_slots.assign(Capacity(expected), kEmpty);
+        m_mask = m_slots.size() - 1;
         m_keys.reserve(most);
         m_counts.reserve(most);
+    }
+
+    // Makes room at once for `expected` distinct keys in all, where there is less.
+    void Expect(std::size_t expected) {
+        if (Capacity(expected) > m_slots.size()) {
+            Rehash(Capacity(expected));
+        }
     }
 
     void Add(const Key& key) {
@@ -161,9 +164,19 @@ class CKeyCounter {
   private:
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 
-    void Grow() {
-        m_slots.assign(m_slots.size() * 2, kEmpty);
-        m_mask = m_slots.size() - 1;
+    static std::size_t Capacity(std::size_t expected) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * expected) {
+            capacity *= 2;
+        }
+        return capacity;
+    }
+
+    void Grow() { Rehash(m_slots.size() * 2); }
+
+    void Rehash(std::size_t capacity) {
+        m_slots.assign(capacity, kEmpty);
+        m_mask = capacity - 1;
         for (std::uint32_t k = 0; k < m_keys.size(); ++k) {
             std::size_t i = Hash{}(m_keys[k]) & m_mask;
             while (m_slots[i] != kEmpty) {
@@ -270,10 +283,12 @@ class CBodyPhrases {
         if (m_words.size() < 3) {
             return 0;
         }
-        // Sized for every phrase distinct: in page text most are, and growing on the way
-        // would move a table larger than the cache and hold the old one meanwhile.
-        CKeyCounter<CTriple, CTripleHash> counter(m_words.size(), m_words.size() - 2);
+        const std::size_t count = m_words.size() - 2;
+        CKeyCounter<CTriple, CTripleHash> counter(std::min(count, kSamplePhrases), count);
         for (std::size_t i = 0; i + 2 < m_words.size(); ++i) {
+            if (i == kSamplePhrases) {
+                counter.Expect(ExpectedDistinct(counter.Keys().size(), i, count));
+            }
             if (i + kPrefetchAhead + 2 < m_words.size()) {
                 const std::uint32_t* ahead = &m_words[i + kPrefetchAhead];
                 counter.Prefetch(CTriple{ahead[0], ahead[1], ahead[2]});
@@ -291,8 +306,12 @@ class CBodyPhrases {
         if (m_words.size() < 2) {
             return 0;
         }
-        CKeyCounter<CPair, CPairHash> counter(m_words.size(), m_words.size() - 1);
+        const std::size_t count = m_words.size() - 1;
+        CKeyCounter<CPair, CPairHash> counter(std::min(count, kSamplePhrases), count);
         for (std::size_t i = 0; i + 1 < m_words.size(); ++i) {
+            if (i == kSamplePhrases) {
+                counter.Expect(ExpectedDistinct(counter.Keys().size(), i, count));
+            }
             if (i + kPrefetchAhead + 1 < m_words.size()) {
                 counter.Prefetch(std::uint64_t{m_words[i + kPrefetchAhead]} << 32 |
                                  m_words[i + kPrefetchAhead + 1]);
@@ -338,6 +357,18 @@ class CBodyPhrases {
     // How many phrases ahead the counters' slots are loaded: enough for the counting of the
     // phrases in between to cover a load from memory.
     static constexpr std::size_t kPrefetchAhead = 16;
+    // The counters are sized for the first this many phrases, then for the share of distinct
+    // ones among them over the whole page: in page text most phrases are distinct, and
+    // growing step by step would move a table larger than the cache and hold the old one
+    // meanwhile, while a page of one sentence repeated needs a small table.
+    static constexpr std::size_t kSamplePhrases = 1 << 16;
+
+    // The distinct phrases expected among `total`, from `distinct` among the first `seen`,
+    // and a quarter more.
+    static std::size_t ExpectedDistinct(std::size_t distinct, std::size_t seen, std::size_t total) {
+        const std::size_t expected = distinct * total / seen;
+        return std::min(total, expected + expected / 4);
+    }
 
     std::size_t Length(std::uint32_t id) const { return m_table.Word(id).size(); }
 
