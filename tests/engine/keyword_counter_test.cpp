@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/body_keywords.h"
 #include "engine/keyword_counter.h"
 
@@ -85,6 +90,56 @@ TEST(ExtractBodyKeywords, AllKindsOffStillRemovesStopWordsAndCaps) {
     s.m_stopWords = {"a"};
     s.iMaxNumberOfHarvestedKeywordsPerPage = 1;
     EXPECT_EQ(BodyKeywords("lots of words", s, {"a", "b", "c"}), (StringList{"b"}));
+}
+
+// Pages longer than the phrase counters' first sizing: every phrase is counted once per
+// occurrence and listed once, however the tables were sized and grown on the way.
+TEST(ExtractBodyKeywords, LongPagesCountEveryPhrase) {
+    struct CRow {
+        const char* name;
+        std::size_t words;
+        std::size_t repeatingFor;  // the first words cycle through `distinct` words...
+        std::size_t distinct;      // ...the rest are all different
+    };
+    const CRow rows[] = {
+        {"few phrases repeated", 200000, 200000, 3000},
+        {"many phrases, each twice", 200000, 200000, 100000},
+        {"every phrase different", 150000, 0, 1},
+        {"repeated, then every phrase different", 180000, 70000, 50},
+    };
+    for (const CRow& row : rows) {
+        std::vector<std::string> words;
+        std::string body;
+        for (std::size_t i = 0; i < row.words; ++i) {
+            words.push_back("w" + std::to_string(i < row.repeatingFor ? i % row.distinct : i));
+            body += words.back() + " ";
+        }
+        std::set<std::string> phrases;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            phrases.insert(words[i]);
+            if (i + 1 < words.size()) {
+                phrases.insert(words[i] + " " + words[i + 1]);
+            }
+            if (i + 2 < words.size()) {
+                phrases.insert(words[i] + " " + words[i + 1] + " " + words[i + 2]);
+            }
+        }
+        CHarvestSettings s = BodyOnly();
+        s.iMaxNumberOfHarvestedKeywordsPerPage = 1000000;
+        StringList keywords;
+        std::vector<std::int32_t> counts;
+        ExtractBodyKeywordsUnique(std::move(body), keywords, s, &counts);
+        ASSERT_EQ(counts.size(), keywords.size()) << row.name;
+        std::int64_t byWords[4] = {};
+        for (std::size_t k = 0; k < keywords.size(); ++k) {
+            byWords[std::count(keywords[k].begin(), keywords[k].end(), ' ') + 1] += counts[k];
+        }
+        EXPECT_EQ(byWords[1], static_cast<std::int64_t>(row.words)) << row.name;
+        EXPECT_EQ(byWords[2], static_cast<std::int64_t>(row.words - 1)) << row.name;
+        EXPECT_EQ(byWords[3], static_cast<std::int64_t>(row.words - 2)) << row.name;
+        EXPECT_EQ(std::set<std::string>(keywords.begin(), keywords.end()), phrases) << row.name;
+        EXPECT_EQ(keywords.size(), phrases.size()) << row.name;
+    }
 }
 
 TEST(AddTagPhrases, KindsByNumberOfSpaces) {
