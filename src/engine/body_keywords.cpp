@@ -115,25 +115,29 @@ inline bool Equal(const std::array<std::uint32_t, 3>& a, const std::array<std::u
 template <typename Key, typename Hash>
 class CKeyCounter {
   public:
-    // At most `most` distinct keys come: the key and count arrays are reserved for them once
-    // (pages never touched take no memory), so they never move while they grow.
-    CKeyCounter(std::size_t expected, std::size_t most) {
-        m_slots.assign(Capacity(expected), kEmpty);
+    // At most `most` keys come: the key and count arrays are reserved for them once (pages
+    // never touched take no memory), so they never move while they grow. The slots are made
+    // for the first kSample keys, then for the share of distinct ones among them over all
+    // `most`, with a quarter to spare: in page text most phrases are distinct, and growing
+    // step by step would move a table larger than the cache and hold the old one meanwhile,
+    // while a page of one sentence repeated needs a small table.
+    explicit CKeyCounter(std::size_t most) : m_most(most) {
+        m_slots.assign(SlotsFor(std::min(most, kSample)), kEmpty);
         m_mask = m_slots.size() - 1;
         m_keys.reserve(most);
         m_counts.reserve(most);
     }
 
-    // Makes room at once for `expected` distinct keys in all, where there is less.
-    void Expect(std::size_t expected) {
-        if (Capacity(expected) > m_slots.size()) {
-            Rehash(Capacity(expected));
-        }
-    }
-
     void Add(const Key& key) {
+        if (++m_added == kSample) {
+            const std::size_t expected = m_keys.size() * m_most / kSample;
+            const std::size_t slots = SlotsFor(std::min(m_most, expected + expected / 4));
+            if (slots > m_slots.size()) {
+                Rehash(slots);
+            }
+        }
         if (2 * (m_keys.size() + 1) > m_slots.size()) {
-            Grow();
+            Rehash(m_slots.size() * 2);
         }
         for (std::size_t i = Hash{}(key)&m_mask;; i = (i + 1) & m_mask) {
             const std::uint32_t slot = m_slots[i];
@@ -163,16 +167,7 @@ class CKeyCounter {
 
   private:
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
-
-    static std::size_t Capacity(std::size_t expected) {
-        std::size_t capacity = 16;
-        while (capacity < 2 * expected) {
-            capacity *= 2;
-        }
-        return capacity;
-    }
-
-    void Grow() { Rehash(m_slots.size() * 2); }
+    static constexpr std::size_t kSample = 1 << 16;
 
     void Rehash(std::size_t capacity) {
         m_slots.assign(capacity, kEmpty);
@@ -186,6 +181,8 @@ class CKeyCounter {
         }
     }
 
+    std::size_t m_most;
+    std::size_t m_added = 0;  // keys given to Add
     std::vector<std::uint32_t> m_slots;
     std::size_t m_mask = 0;
     std::vector<Key> m_keys;
@@ -283,12 +280,8 @@ class CBodyPhrases {
         if (m_words.size() < 3) {
             return 0;
         }
-        const std::size_t count = m_words.size() - 2;
-        CKeyCounter<CTriple, CTripleHash> counter(std::min(count, kSamplePhrases), count);
+        CKeyCounter<CTriple, CTripleHash> counter(m_words.size() - 2);
         for (std::size_t i = 0; i + 2 < m_words.size(); ++i) {
-            if (i == kSamplePhrases) {
-                counter.Expect(ExpectedDistinct(counter.Keys().size(), i, count));
-            }
             if (i + kPrefetchAhead + 2 < m_words.size()) {
                 const std::uint32_t* ahead = &m_words[i + kPrefetchAhead];
                 counter.Prefetch(CTriple{ahead[0], ahead[1], ahead[2]});
@@ -306,12 +299,8 @@ class CBodyPhrases {
         if (m_words.size() < 2) {
             return 0;
         }
-        const std::size_t count = m_words.size() - 1;
-        CKeyCounter<CPair, CPairHash> counter(std::min(count, kSamplePhrases), count);
+        CKeyCounter<CPair, CPairHash> counter(m_words.size() - 1);
         for (std::size_t i = 0; i + 1 < m_words.size(); ++i) {
-            if (i == kSamplePhrases) {
-                counter.Expect(ExpectedDistinct(counter.Keys().size(), i, count));
-            }
             if (i + kPrefetchAhead + 1 < m_words.size()) {
                 counter.Prefetch(std::uint64_t{m_words[i + kPrefetchAhead]} << 32 |
                                  m_words[i + kPrefetchAhead + 1]);
@@ -357,18 +346,6 @@ class CBodyPhrases {
     // How many phrases ahead the counters' slots are loaded: enough for the counting of the
     // phrases in between to cover a load from memory.
     static constexpr std::size_t kPrefetchAhead = 16;
-    // The counters are sized for the first this many phrases, then for the share of distinct
-    // ones among them over the whole page: in page text most phrases are distinct, and
-    // growing step by step would move a table larger than the cache and hold the old one
-    // meanwhile, while a page of one sentence repeated needs a small table.
-    static constexpr std::size_t kSamplePhrases = 1 << 16;
-
-    // The distinct phrases expected among `total`, from `distinct` among the first `seen`,
-    // and a quarter more.
-    static std::size_t ExpectedDistinct(std::size_t distinct, std::size_t seen, std::size_t total) {
-        const std::size_t expected = distinct * total / seen;
-        return std::min(total, expected + expected / 4);
-    }
 
     std::size_t Length(std::uint32_t id) const { return m_table.Word(id).size(); }
 

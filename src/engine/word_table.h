@@ -73,11 +73,21 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
     return std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// The slots of an open-addressing table that holds `expected` entries at most half full: a
+// power of two, 16 or more.
+inline std::size_t SlotsFor(std::size_t expected) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * expected) {
+        capacity *= 2;
+    }
+    return capacity;
+}
+
 class CWordTable {
   public:
     static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
 
-    explicit CWordTable(std::size_t expected = 64) { Rehash(Capacity(expected)); }
+    explicit CWordTable(std::size_t expected = 64) { Rehash(SlotsFor(expected)); }
 
     // The id of word, adding it when new.
     std::uint32_t Intern(std::string_view word) {
@@ -140,14 +150,6 @@ class CWordTable {
         std::uint32_t id = kAbsent;
         std::uint32_t tag = 0;
     };
-
-    static std::size_t Capacity(std::size_t expected) {
-        std::size_t capacity = 16;
-        while (capacity < 2 * expected) {
-            capacity *= 2;
-        }
-        return capacity;
-    }
 
     void Rehash(std::size_t capacity) {
         std::vector<CSlot> old(capacity);
