@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "engine/html_text.h"
 #include "engine/keyword_counter.h"
 #include "engine/splitting.h"
+#include "engine/stop_word_passes.h"
 #include "engine/stop_words.h"
 #include "engine/word_end.h"
 #include "engine/word_table.h"
@@ -28,9 +30,8 @@ std::size_t Limit(int value) {
     return value < 0 ? 0 : static_cast<std::size_t>(value);
 }
 
-// The body text up to its stop word removal, made in the buffer of the lower-cased page; the
-// spaces are collapsed only when asked, since the word split below skips runs of spaces itself.
-std::string BodyText(std::string text, const CHarvestSettings& settings, bool collapse) {
+// The body text up to its stop word removal, made in the buffer of the lower-cased page.
+std::string CleanBodyText(std::string text) {
     const std::size_t body = FindMarker(text, "<body");
     if (body != std::string::npos) {
         const std::size_t close = text.find('>', body);
@@ -42,6 +43,13 @@ std::string BodyText(std::string text, const CHarvestSettings& settings, bool co
     RemoveStyleBlocks(text);
     RemoveTags(text);
     RemoveEntitiesAndPunctuation(text);
+    return text;
+}
+
+// The body text as the word split reads it: stop words removed, and its spaces collapsed only
+// when asked, since the word split below skips runs of spaces itself.
+std::string BodyText(std::string text, const CHarvestSettings& settings, bool collapse) {
+    text = CleanBodyText(std::move(text));
     RemoveStopWords(text, settings.m_stopWords);
     if (collapse) {
         CollapseSpaces(text);
@@ -202,23 +210,23 @@ struct CTripleHash {
 
 class CBodyPhrases {
   public:
-    // The distinct words are copied out of the text, so the text may go once this returns.
-    CBodyPhrases(std::string_view text, const CHarvestSettings& s)
-        : m_table(text.size() / 64 + 16) {
-        const std::size_t maxWord = Limit(s.iMaxWordLength);
+    // The words of the cleaned body text, before its stop word removal. The distinct words
+    // are copied out of the text, which goes as soon as it is no longer needed.
+    CBodyPhrases(std::string cleaned, const CHarvestSettings& s)
+        : m_table(std::min<std::size_t>(cleaned.size() / 64, kWordsAtFirst) + 16) {
         const CFilterMatcher filters(s.m_filters);
-        std::vector<std::int8_t> keep;  // per distinct word: 1 kept, 0 filtered
-        std::string wholeText;
-        ForEachWord(text, wholeText, [&](std::string_view word) {
-            const std::uint32_t id =
-                m_table.Intern(word, [this](std::string_view fresh) { return Keep(fresh); });
-            if (id == keep.size()) {
-                keep.push_back(word.size() <= maxWord && !filters.Matches(word) ? 1 : 0);
-            }
-            if (keep[id] != 0) {
-                m_words.push_back(id);
-            }
-        });
+        const bool wordPasses =
+            std::all_of(s.m_stopWords.begin(), s.m_stopWords.end(), IsMatchableStopWord);
+        if (wordPasses && ReadWordsDroppingStopWords(cleaned, s, filters)) {
+            return;
+        }
+        // An entry only a plain replace pass can run, or a text without a word of two bytes
+        // (whose one word is all of it): the stop words are removed from the text itself.
+        m_table = CWordTable(16);
+        m_blocks.clear();
+        m_words.clear();
+        RemoveStopWords(cleaned, s.m_stopWords);
+        ReadWords(cleaned, s, filters);
     }
 
     // From here on a phrase equal to one of these (distinct) tag phrases keeps its place in
@@ -346,6 +354,144 @@ class CBodyPhrases {
     // How many phrases ahead the counters' slots are loaded: enough for the counting of the
     // phrases in between to cover a load from memory.
     static constexpr std::size_t kPrefetchAhead = 16;
+    // The word table is made for a word in 64 bytes of text, up to this many: on a large page
+    // it lives beside the stop words' occurrences, and it grows by doubling where needed.
+    static constexpr std::size_t kWordsAtFirst = 1 << 15;
+
+    // What the word list keeps of a distinct word.
+    enum class EWordUse : std::uint8_t {
+        kShort,     // one byte: not a word of the split
+        kFiltered,  // a word of the split, too long or holding a filter entry
+        kListed,
+    };
+
+    static EWordUse UseOf(std::string_view word, std::size_t maxWord,
+                          const CFilterMatcher& filters) {
+        if (word.size() < 2) {
+            return EWordUse::kShort;
+        }
+        return word.size() <= maxWord && !filters.Matches(word) ? EWordUse::kListed
+                                                                : EWordUse::kFiltered;
+    }
+
+    // The words of a text without stop words, as the word split gives them.
+    void ReadWords(std::string_view text, const CHarvestSettings& s,
+                   const CFilterMatcher& filters) {
+        const std::size_t maxWord = Limit(s.iMaxWordLength);
+        std::vector<EWordUse> use;  // per distinct word
+        std::string wholeText;
+        ForEachWord(text, wholeText, [&](std::string_view word) {
+            const std::uint32_t id =
+                m_table.Intern(word, [this](std::string_view fresh) { return Keep(fresh); });
+            if (id == use.size()) {
+                use.push_back(word.size() <= maxWord && !filters.Matches(word)
+                                  ? EWordUse::kListed
+                                  : EWordUse::kFiltered);
+            }
+            if (use[id] == EWordUse::kListed) {
+                m_words.push_back(id);
+            }
+        });
+    }
+
+    // One split of the cleaned text for both the stop word passes and the word list: every
+    // word is interned once and looked up among the stop words once per distinct word. The
+    // list takes the listed words no entry holds; the passes run over the others alone, and
+    // those they leave go back into the list where they stood. So the text is neither
+    // rebuilt nor split again. Returns false, with the list unfinished, when no word of two
+    // bytes or more is left; the text is released as soon as that cannot happen.
+    bool ReadWordsDroppingStopWords(std::string& text, const CHarvestSettings& s,
+                                    const CFilterMatcher& filters) {
+        const std::size_t maxWord = Limit(s.iMaxWordLength);
+        const CStopList* const list =
+            s.m_stopWords.empty() ? nullptr : &CStopList::Of(s.m_stopWords);
+        // Room for a stop word in every other word of four letters, as in the text passes.
+        std::optional<CStopWordPasses> passes;
+        std::vector<std::uint32_t> pageIdOfEntryWord;
+        if (list != nullptr) {
+            passes.emplace(*list, text.size() / 8);
+            pageIdOfEntryWord.resize(list->WordCount());
+        }
+        std::vector<EWordUse> use;               // per distinct word
+        std::vector<std::uint32_t> entryWordOf;  // per distinct word, with a stop list
+        // A word of two bytes or more that no entry holds stays for good.
+        bool anyWord = false;
+        // As many words as the text can hold, so the list never grows: growing moved it and
+        // held the old block meanwhile. What is never filled is never touched.
+        m_words.reserve(text.size() / 2 + 1);
+        const std::size_t size = text.size();
+        std::size_t pos = 0;
+        std::size_t lastWordEnd = 0;
+        for (;;) {
+            const std::size_t start = SkipSpaces(text, pos);
+            const auto gap = static_cast<std::uint32_t>(start - lastWordEnd);
+            if (start == size) {
+                if (passes) {
+                    passes->EndText(gap);
+                }
+                break;
+            }
+            const std::size_t end = FindSpace(text, start + 1);
+            const std::string_view word = std::string_view(text).substr(start, end - start);
+            const std::uint32_t id =
+                m_table.Intern(word, [this](std::string_view fresh) { return Keep(fresh); });
+            if (id == use.size()) {
+                use.push_back(UseOf(word, maxWord, filters));
+                const std::uint32_t entryWord =
+                    list != nullptr ? list->Find(word) : CWordTable::kAbsent;
+                if (list != nullptr) {
+                    entryWordOf.push_back(entryWord);
+                }
+                if (entryWord != CWordTable::kAbsent) {
+                    pageIdOfEntryWord[entryWord] = id;
+                } else {
+                    anyWord = anyWord || use.back() != EWordUse::kShort;
+                }
+            }
+            const std::uint32_t entryWord = list != nullptr ? entryWordOf[id] : CWordTable::kAbsent;
+            if (passes) {
+                passes->AddWord(static_cast<std::uint32_t>(m_words.size()),
+                                static_cast<std::uint32_t>(word.size()), entryWord, gap);
+            }
+            if (entryWord == CWordTable::kAbsent && use[id] == EWordUse::kListed) {
+                m_words.push_back(id);
+            }
+            lastWordEnd = end;
+            pos = end;
+        }
+        if (anyWord) {
+            std::string().swap(text);
+        }
+        if (!passes || !passes->Found()) {
+            return anyWord;
+        }
+        passes->Run();
+        // The left stop words go back in, the list filled from its end: each stands before
+        // the listed word that followed it in the text.
+        std::size_t inserted = 0;
+        passes->ForEachLeftBackwards([&](std::uint32_t, std::uint32_t entryWord) {
+            const EWordUse kept = use[pageIdOfEntryWord[entryWord]];
+            anyWord = anyWord || kept != EWordUse::kShort;
+            inserted += kept == EWordUse::kListed ? 1 : 0;
+        });
+        if (!anyWord) {
+            return false;
+        }
+        std::size_t from = m_words.size();
+        m_words.resize(m_words.size() + inserted);
+        std::size_t to = m_words.size();
+        passes->ForEachLeftBackwards([&](std::uint32_t position, std::uint32_t entryWord) {
+            const std::uint32_t id = pageIdOfEntryWord[entryWord];
+            if (use[id] != EWordUse::kListed) {
+                return;
+            }
+            while (from > position) {
+                m_words[--to] = m_words[--from];
+            }
+            m_words[--to] = id;
+        });
+        return true;
+    }
 
     std::size_t Length(std::uint32_t id) const { return m_table.Word(id).size(); }
 
@@ -558,16 +704,28 @@ class CBodyPhrases {
     std::vector<std::int32_t>* m_pCounts = nullptr;
 };
 
+// The stop list's entries as one table, made once per list on each thread: a harvest asks
+// for the same list on every page.
+const CWordTable& StopEntries(const StringList& stopWords) {
+    thread_local StringList entries;
+    thread_local std::optional<CWordTable> table;
+    if (!table || entries != stopWords) {
+        entries = stopWords;  // the table views these copies
+        table.emplace(entries.size());
+        for (const std::string& entry : entries) {
+            table->Intern(entry);
+        }
+    }
+    return *table;
+}
+
 // counts (with removeDuplicates only): as ExtractBodyKeywordsUnique's bodyCounts.
 void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
                                     const CHarvestSettings& s, bool removeDuplicates,
                                     std::vector<std::int32_t>* counts = nullptr) {
     // Stop words against the tag phrases collected so far.
     if (!s.m_stopWords.empty() && !keywords.empty()) {
-        CWordTable stop(s.m_stopWords.size());
-        for (const std::string& word : s.m_stopWords) {
-            stop.Intern(word);
-        }
+        const CWordTable& stop = StopEntries(s.m_stopWords);
         std::erase_if(keywords,
                       [&](const std::string& k) { return stop.Find(k) != CWordTable::kAbsent; });
     }
@@ -588,7 +746,7 @@ void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
     if (room > 0 && (s.bShouldExtract1WordKeywords || s.bShouldExtract2WordKeywords ||
                      s.bShouldExtract3WordKeywords)) {
         // The body text lives only while its words are read.
-        CBodyPhrases phrases(BodyText(std::move(lowered), s, false), s);
+        CBodyPhrases phrases(CleanBodyText(std::move(lowered)), s);
         if (removeDuplicates && !keywords.empty()) {
             phrases.SkipTagPhrases(keywords);
         }
