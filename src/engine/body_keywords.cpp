@@ -19,7 +19,7 @@
 #include "engine/splitting.h"
 #include "engine/stop_word_passes.h"
 #include "engine/stop_words.h"
-#include "engine/word_end.h"
+#include "engine/word_scanner.h"
 #include "engine/word_table.h"
 
 namespace lze {
@@ -62,16 +62,14 @@ std::string BodyText(std::string text, const CHarvestSettings& settings, bool co
 template <typename F>
 void ForEachWord(std::string_view text, std::string& whole, F&& f) {
     bool any = false;
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-    while (i < size) {
-        i = SkipSpaces(text, i);
-        const std::size_t end = FindSpace(text, i);
-        if (end - i >= 2) {
-            f(text.substr(i, end - i));
+    CWordScanner words(text);
+    std::size_t start = 0;
+    std::size_t end = 0;
+    while (words.Next(start, end)) {
+        if (end - start >= 2) {
+            f(text.substr(start, end - start));
             any = true;
         }
-        i = end;
     }
     if (!any) {
         whole.assign(text);
@@ -419,19 +417,12 @@ class CBodyPhrases {
         // As many words as the text can hold, so the list never grows: growing moved it and
         // held the old block meanwhile. What is never filled is never touched.
         m_words.reserve(text.size() / 2 + 1);
-        const std::size_t size = text.size();
-        std::size_t pos = 0;
+        CWordScanner words(text);
+        std::size_t start = 0;
+        std::size_t end = 0;
         std::size_t lastWordEnd = 0;
-        for (;;) {
-            const std::size_t start = SkipSpaces(text, pos);
+        while (words.Next(start, end)) {
             const auto gap = static_cast<std::uint32_t>(start - lastWordEnd);
-            if (start == size) {
-                if (passes) {
-                    passes->EndText(gap);
-                }
-                break;
-            }
-            const std::size_t end = FindSpace(text, start + 1);
             const std::string_view word = std::string_view(text).substr(start, end - start);
             const std::uint32_t id =
                 m_table.Intern(word, [this](std::string_view fresh) { return Keep(fresh); });
@@ -457,7 +448,9 @@ class CBodyPhrases {
                 m_words.push_back(id);
             }
             lastWordEnd = end;
-            pos = end;
+        }
+        if (passes) {
+            passes->EndText(static_cast<std::uint32_t>(text.size() - lastWordEnd));
         }
         if (anyWord) {
             std::string().swap(text);

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/stop_word_passes.h"
-#include "engine/word_end.h"
+#include "engine/word_scanner.h"
 
 namespace lze {
 
@@ -178,23 +178,17 @@ void RunOccurrencePasses(std::string& text, std::span<const std::string> run) {
     // Room for a stop word in every other word of four letters: a page of little else grows
     // the list no more.
     CStopWordPasses passes(list, text.size() / 8);
-    const std::size_t size = text.size();
-    std::size_t pos = 0;
-    std::size_t lastWordEnd = 0;  // end of the previous word
-    for (;;) {
-        const std::size_t start = SkipSpaces(text, pos);
-        const auto gap = static_cast<std::uint32_t>(start - lastWordEnd);
-        if (start == size) {
-            passes.EndText(gap);
-            break;
-        }
-        const std::size_t end = FindSpace(text, start + 1);
-        const std::size_t length = end - start;
-        passes.AddWord(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length),
-                       list.Find(std::string_view(text).substr(start, length)), gap);
+    CWordScanner words(text);
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t lastWordEnd = 0;
+    while (words.Next(start, end)) {
+        passes.AddWord(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start),
+                       list.Find(std::string_view(text).substr(start, end - start)),
+                       static_cast<std::uint32_t>(start - lastWordEnd));
         lastWordEnd = end;
-        pos = end;
     }
+    passes.EndText(static_cast<std::uint32_t>(text.size() - lastWordEnd));
     if (passes.Found()) {
         passes.Run();
         passes.Rebuild(text);
