@@ -47,7 +47,10 @@ void RemoveSections(std::string& text, std::string_view opener,
         if (at == std::string_view::npos) {
             at = size;
         }
-        std::memmove(data + write, data + i, at - i);
+        // Until the first section the text stays where it is.
+        if (write != i) {
+            std::memmove(data + write, data + i, at - i);
+        }
         write += at - i;
         if (at == size) {
             break;
@@ -341,7 +344,9 @@ void RemoveEntities(std::string& text) {
     while (i < size) {
         const void* amp = std::memchr(data + i, '&', size - i);
         const std::size_t at = amp ? static_cast<const char*>(amp) - data : size;
-        std::memmove(data + write, data + i, at - i);
+        if (write != i) {
+            std::memmove(data + write, data + i, at - i);
+        }
         write += at - i;
         if (at == size) {
             break;
@@ -367,7 +372,9 @@ void RemoveTags(std::string& text) {
     while (i < size) {
         const void* amp = std::memchr(data + i, '&', size - i);
         const std::size_t at = amp ? static_cast<const char*>(amp) - data : size;
-        std::memmove(data + write, data + i, at - i);
+        if (write != i) {
+            std::memmove(data + write, data + i, at - i);
+        }
         write += at - i;
         if (at == size) {
             break;
