@@ -250,22 +250,25 @@ std::string Utf8ToWindows1251(std::string_view utf8) {
     const std::array<unsigned char, 0x10000>& held = HeldCharacters();
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
-    std::string out;
-    out.reserve(size);
+    // Written through a pointer, not appended: pages hold a character of several bytes every
+    // few words, and an append or push_back for each cost more than the conversion. The
+    // output always has room for the rest of the input byte for byte, since ASCII stays one
+    // byte and a held character shrinks to one; only iconv's transliterations may grow.
+    std::string out(size, '\0');
+    char* to = out.data();
+    std::size_t write = 0;
     std::size_t i = 0;
     while (i < size) {
         const unsigned char lead = in[i];
         if (lead < 0x80) {
-            std::size_t end = i + 1;
-            std::uint64_t word = 0;
-            while (end + 8 <= size && (std::memcpy(&word, in + end, 8), word & kHighBits) == 0) {
-                end += 8;
+            for (std::uint64_t word = 0;
+                 i + 8 <= size && (std::memcpy(&word, in + i, 8), word & kHighBits) == 0;
+                 i += 8, write += 8) {
+                std::memcpy(to + write, &word, 8);
             }
-            while (end < size && in[end] < 0x80) {
-                ++end;
+            while (i < size && in[i] < 0x80) {
+                to[write++] = static_cast<char>(in[i++]);
             }
-            out.append(utf8.data() + i, end - i);
-            i = end;
             continue;
         }
         unsigned codePoint = 0;
@@ -279,7 +282,7 @@ std::string Utf8ToWindows1251(std::string_view utf8) {
             length = codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF) ? 3 : 0;
         }
         if (length > 0 && held[codePoint] != 0) {
-            out.push_back(static_cast<char>(held[codePoint]));
+            to[write++] = static_cast<char>(held[codePoint]);
             i += length;
             continue;
         }
@@ -287,9 +290,17 @@ std::string Utf8ToWindows1251(std::string_view utf8) {
         while (end < size && in[end] >= 0x80) {
             ++end;
         }
-        out += RunIconv(static_cast<iconv_t>(cd.get()), utf8.substr(i, end - i), SkipUtf8);
+        const std::string piece =
+            RunIconv(static_cast<iconv_t>(cd.get()), utf8.substr(i, end - i), SkipUtf8);
         i = end;
+        if (write + piece.size() + (size - i) > out.size()) {
+            out.resize(std::max(2 * out.size(), write + piece.size() + (size - i)));
+            to = out.data();
+        }
+        std::memcpy(to + write, piece.data(), piece.size());
+        write += piece.size();
     }
+    out.resize(write);
     return out;
 }
 

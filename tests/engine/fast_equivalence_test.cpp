@@ -578,6 +578,7 @@ TEST(CharsetEquivalence, Utf8ToWindows1251MatchesOneIconvCall) {
         "\xE2\x82\xAC",
         "\xC3\xA9",
         "\xC3\x9F",          // e acute, sharp s: transliterated
+        "\xC2\xBD",          // one half: " 1/2 ", longer than its bytes
         "\xE4\xB8\xAD",      // CJK: no form in the code page
         "\xF0\x9F\x98\x80",  // four bytes
         "\xC2\xA0",
@@ -603,6 +604,13 @@ TEST(CharsetEquivalence, Utf8ToWindows1251MatchesOneIconvCall) {
         ASSERT_EQ(Utf8ToWindows1251(text), literal::Utf8ToWindows1251ByIconv(text))
             << "round " << round;
     }
+    // Transliterations longer than their bytes, many in a row and between ASCII runs: the
+    // output outgrows the input's size.
+    std::string halves;
+    for (int i = 0; i < 500; ++i) {
+        halves += i % 7 == 0 ? "12345678 \xC2\xBD" : "\xC2\xBD\xE2\x85\x9E";
+    }
+    ASSERT_EQ(Utf8ToWindows1251(halves), literal::Utf8ToWindows1251ByIconv(halves));
     for (int b = 0x80; b < 0x100; ++b) {
         const std::string byte(1, static_cast<char>(b));
         const std::string utf8 = Windows1251ToUtf8(byte);
