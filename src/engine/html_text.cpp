@@ -17,7 +17,10 @@ namespace {
 
 constexpr char kTagOpen = '<';
 constexpr char kTagClose = '>';
+constexpr char kEntityOpen = '&';
 constexpr std::size_t kMaxTagBytes = 1001;
+// The entities the tag removal makes spaces of.
+constexpr std::string_view kSpacedEntities[] = {"&nbsp;", "&amp;", "&copy;", "&quote;"};
 
 bool IsWhite(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -103,16 +106,19 @@ std::size_t FindByte(const char* data, std::size_t from, std::size_t to, char c)
     return i;
 }
 
-// Moves the bytes from i up to the next stop byte (or size) down to write, for a pass that
-// compacts a text in place (write <= i), and leaves i at that byte. Sixteen bytes at a time:
-// a library call or two per stop, where stops come every few dozen bytes, cost more than
-// the bytes between them.
-void MoveUntil(char* data, std::size_t size, std::size_t& i, std::size_t& write, char stop) {
+// Moves the bytes from i up to the next of either stop byte (or size) down to write, for a
+// pass that compacts a text in place (write <= i), and leaves i at that byte. Sixteen bytes at
+// a time: a library call or two per stop, where stops come every few dozen bytes, cost more
+// than the bytes between them.
+void MoveUntil(char* data, std::size_t size, std::size_t& i, std::size_t& write, char stop,
+               char otherStop) {
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi8(stop);
+    const __m128i otherWanted = _mm_set1_epi8(otherStop);
     while (i + 16 <= size) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, wanted), _mm_cmpeq_epi8(block, otherWanted))));
         if (mask == 0) {
             // The whole block is kept. The store may reach into the block's own bytes, which
             // have all been read.
@@ -134,25 +140,44 @@ void MoveUntil(char* data, std::size_t size, std::size_t& i, std::size_t& write,
         return;
     }
 #endif
-    for (; i < size && data[i] != stop; ++i) {
+    for (; i < size && data[i] != stop && data[i] != otherStop; ++i) {
         data[write++] = data[i];
     }
 }
 
-// Drops every tag from the size bytes at data, in place, and returns the size left: from a
-// '<' through the next '>', or through the 1001st byte after it.
-std::size_t DropTags(char* data, std::size_t size) {
-    std::size_t write = 0;
-    std::size_t i = 0;
-    for (;;) {
-        MoveUntil(data, size, i, write, kTagOpen);
-        if (i == size) {
-            return write;
+// The length of the spaced entity that starts at, or 0.
+std::size_t SpacedEntityAt(std::string_view text, std::size_t at) {
+    for (std::string_view entity : kSpacedEntities) {
+        if (StartsAt(text, at, entity)) {
+            return entity.size();
         }
-        const std::size_t limit = std::min(size, i + 1 + kMaxTagBytes);
-        const std::size_t close = FindByte(data, i + 1, limit, kTagClose);
-        i = close < limit ? close + 1 : limit;
     }
+    return 0;
+}
+
+// Where the text goes on after the tag opened at open: past its '>', if that lies within
+// 1001 bytes of the text with its entities spaced, or else after those bytes.
+std::size_t SkipTag(std::string_view text, std::size_t open) {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    const std::size_t limit = std::min(size, open + 1 + kMaxTagBytes);
+    const std::size_t close = FindByte(data, open + 1, limit, kTagClose);
+    if (close < limit) {
+        return close + 1;  // an entity only ever shortens the way to it
+    }
+    if (FindByte(data, open + 1, limit, kEntityOpen) == limit) {
+        return limit;  // no entity: the bytes are those of the spaced text
+    }
+    // Each entity counts as its one space, so the window reaches further.
+    std::size_t j = open + 1;
+    for (std::size_t counted = 0; j < size && counted < kMaxTagBytes; ++counted) {
+        if (data[j] == kTagClose) {
+            return j + 1;
+        }
+        const std::size_t entity = data[j] == kEntityOpen ? SpacedEntityAt(text, j) : 0;
+        j += entity > 0 ? entity : 1;
+    }
+    return j;
 }
 
 }  // namespace
@@ -360,36 +385,29 @@ void RemoveEntities(std::string& text) {
     text.resize(write);
 }
 
+// The four entities become spaces, then every tag goes: from a '<' through the next '>', or
+// through the 1001st byte after it. One pass does both: no two entities can overlap (each
+// runs from an '&' to the first ';' after it) and none holds a '<' or a '>', so only a tag's
+// 1001 bytes need the entities counted as spaces (SkipTag).
 void RemoveTags(std::string& text) {
     char* const data = text.data();
-    std::size_t size = text.size();
-    // The four entities to spaces. No two occurrences can overlap (each runs from an '&' to
-    // the first ';' after it), so one pass gives what four passes in a row give.
-    static constexpr std::string_view kSpaced[] = {"&nbsp;", "&amp;", "&copy;", "&quote;"};
+    const std::size_t size = text.size();
     std::size_t write = 0;
     std::size_t i = 0;
-    // Entities are few, and libc moves the long runs between them faster than MoveUntil.
-    while (i < size) {
-        const void* amp = std::memchr(data + i, '&', size - i);
-        const std::size_t at = amp ? static_cast<const char*>(amp) - data : size;
-        if (write != i) {
-            std::memmove(data + write, data + i, at - i);
-        }
-        write += at - i;
-        if (at == size) {
+    for (;;) {
+        MoveUntil(data, size, i, write, kTagOpen, kEntityOpen);
+        if (i == size) {
             break;
         }
-        std::size_t length = 0;
-        for (std::string_view entity : kSpaced) {
-            if (StartsAt(text, at, entity)) {
-                length = entity.size();
-                break;
-            }
+        if (data[i] == kEntityOpen) {
+            const std::size_t entity = SpacedEntityAt(text, i);
+            data[write++] = entity > 0 ? ' ' : kEntityOpen;
+            i += entity > 0 ? entity : 1;
+            continue;
         }
-        data[write++] = length > 0 ? ' ' : '&';
-        i = at + (length > 0 ? length : 1);
+        i = SkipTag(text, i);
     }
-    text.resize(DropTags(data, write));
+    text.resize(write);
 }
 
 void RemoveCommentBlocks(std::string& text) {

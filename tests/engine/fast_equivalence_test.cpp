@@ -394,6 +394,29 @@ TEST(CleaningEquivalence, EveryPassMatchesItsByteLoop) {
     }
 }
 
+// A tag ends at its '>' only within 1001 bytes of the text with its entities made spaces,
+// so entities inside a long tag move where it ends: tags of about that length, with entities
+// (and an '&' of none) at its start, its end and across the limit, closed or not, followed by
+// text with an entity of its own.
+TEST(CleaningEquivalence, EntitiesInsideALongTagCountAsOneByte) {
+    const std::vector<std::string> kInside = {"", "&nbsp;", "&amp;&copy;&quote;", "&", "&amp"};
+    for (std::size_t filler = 985; filler <= 1012; ++filler) {
+        for (const std::string& head : kInside) {
+            for (const std::string& tail : kInside) {
+                for (const char* close : {">", ""}) {
+                    const std::string text =
+                        "a <" + head + std::string(filler, 'z') + tail + close + "bc&nbsp;d<b>e";
+                    std::string fast = text;
+                    RemoveTags(fast);
+                    ASSERT_EQ(fast, literal::RemoveTags(text))
+                        << "filler " << filler << " head '" << head << "' tail '" << tail
+                        << "' close '" << close << "'";
+                }
+            }
+        }
+    }
+}
+
 // ---- The whole body stage: cleaning, stop words, filters, counting, sorting, cap.
 CHarvestSettings RandomSettings(std::mt19937& rng) {
     CHarvestSettings s;
