@@ -287,8 +287,9 @@ class CBodyPhrases {
             return 0;
         }
         CKeyCounter<CTriple, CTripleHash> counter(m_words.size() - 2);
+        const bool prefetch = m_words.size() >= kPrefetchFrom;
         for (std::size_t i = 0; i + 2 < m_words.size(); ++i) {
-            if (i + kPrefetchAhead + 2 < m_words.size()) {
+            if (prefetch && i + kPrefetchAhead + 2 < m_words.size()) {
                 const std::uint32_t* ahead = &m_words[i + kPrefetchAhead];
                 counter.Prefetch(CTriple{ahead[0], ahead[1], ahead[2]});
             }
@@ -306,8 +307,9 @@ class CBodyPhrases {
             return 0;
         }
         CKeyCounter<CPair, CPairHash> counter(m_words.size() - 1);
+        const bool prefetch = m_words.size() >= kPrefetchFrom;
         for (std::size_t i = 0; i + 1 < m_words.size(); ++i) {
-            if (i + kPrefetchAhead + 1 < m_words.size()) {
+            if (prefetch && i + kPrefetchAhead + 1 < m_words.size()) {
                 counter.Prefetch(std::uint64_t{m_words[i + kPrefetchAhead]} << 32 |
                                  m_words[i + kPrefetchAhead + 1]);
             }
@@ -352,6 +354,9 @@ class CBodyPhrases {
     // How many phrases ahead the counters' slots are loaded: enough for the counting of the
     // phrases in between to cover a load from memory.
     static constexpr std::size_t kPrefetchAhead = 16;
+    // From this many words on the counters' tables outgrow the faster caches; below it a
+    // prefetch only repeats the hashing.
+    static constexpr std::size_t kPrefetchFrom = 1 << 14;
     // The word table is made for a word in 64 bytes of text, up to this many: on a large page
     // it lives beside the stop words' occurrences, and it grows by doubling where needed.
     static constexpr std::size_t kWordsAtFirst = 1 << 15;
