@@ -377,7 +377,8 @@ class CBodyPhrases {
                                                                 : EWordUse::kFiltered;
     }
 
-    // The words of a text without stop words, as the word split gives them.
+    // The words of a text without stop words, as the word split gives them; a text without a
+    // longer word is one word, however short, so UseOf does not apply here.
     void ReadWords(std::string_view text, const CHarvestSettings& s,
                    const CFilterMatcher& filters) {
         const std::size_t maxWord = Limit(s.iMaxWordLength);
