@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/charset.h"
 
@@ -119,8 +122,9 @@ std::size_t WriteEngineTextForTerminal(std::string_view cp1251, bool keepLineEnd
     };
     // CR's text depends on the byte after it.
     static constexpr std::uint8_t kCarriageReturn = 0xFF;
-    // Per byte, its character as the terminal is shown it, looked up for every byte alike:
-    // a test for printable ASCII first mispredicted on every change between scripts.
+    // Per byte, its character as the terminal is shown it, looked up for every byte alike
+    // outside the blocks copied whole below: a test for printable ASCII before each byte
+    // mispredicted on every change between scripts.
     static const auto makeTable = [](bool keep) {
         std::array<CByteText, 256> table{};
         for (int b = 0; b < 256; ++b) {
@@ -139,7 +143,7 @@ std::size_t WriteEngineTextForTerminal(std::string_view cp1251, bool keepLineEnd
     const auto* in = reinterpret_cast<const unsigned char*>(cp1251.data());
     const std::size_t size = cp1251.size();
     char* write = out;
-    for (std::size_t i = 0; i < size; ++i) {
+    const auto convert = [&](std::size_t i) {
         const CByteText& entry = table[in[i]];
         if (entry.size == kCarriageReturn) [[unlikely]] {
             if (keepLineEnds && i + 1 < size && in[i + 1] == '\n') {
@@ -147,10 +151,39 @@ std::size_t WriteEngineTextForTerminal(std::string_view cp1251, bool keepLineEnd
             } else {
                 write = std::copy_n(kReplacement.data(), kReplacement.size(), write);
             }
-            continue;
+            return;
         }
         std::memcpy(write, entry.bytes.data(), 4);  // the room is there: 3 bytes a byte at most
         write += entry.size;
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes that all stand for themselves (printable ASCII, tabs, kept line feeds) are
+    // copied as they are: most keyword lists are mostly ASCII. A block of anything else goes
+    // byte by byte through the table, so a text of another script costs one test in sixteen.
+    const __m128i belowPrintable = _mm_set1_epi8(0x1F);
+    const __m128i abovePrintable = _mm_set1_epi8(0x7F);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lineFeed = keepLineEnds ? _mm_set1_epi8('\n') : _mm_set1_epi8('\t');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        // Signed: the bytes from 0x80 on are below 0x1F.
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(block, belowPrintable),
+                                                _mm_cmplt_epi8(block, abovePrintable));
+        const __m128i same = _mm_or_si128(
+            printable, _mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, lineFeed)));
+        if (_mm_movemask_epi8(same) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(write), block);
+            write += 16;
+            continue;
+        }
+        for (std::size_t k = i; k < i + 16; ++k) {
+            convert(k);
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        convert(i);
     }
     return static_cast<std::size_t>(write - out);
 }
