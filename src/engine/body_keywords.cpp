@@ -416,8 +416,10 @@ class CBodyPhrases {
             passes.emplace(*list, text.size() / 8);
             pageIdOfEntryWord.resize(list->WordCount());
         }
-        std::vector<EWordUse> use;               // per distinct word
-        std::vector<std::uint32_t> entryWordOf;  // per distinct word, with a stop list
+        std::vector<EWordUse> use;  // per distinct word
+        // Per distinct word, what its occurrences do: kListedWord, kOtherWord, or the id of
+        // the entry word it is. One load per occurrence decides both the list and the passes.
+        std::vector<std::uint32_t> role;
         // A word of two bytes or more that no entry holds stays for good.
         bool anyWord = false;
         // As many words as the text can hold, so the list never grows: growing moved it and
@@ -436,21 +438,21 @@ class CBodyPhrases {
                 use.push_back(UseOf(word, maxWord, filters));
                 const std::uint32_t entryWord =
                     list != nullptr ? list->Find(word) : CWordTable::kAbsent;
-                if (list != nullptr) {
-                    entryWordOf.push_back(entryWord);
-                }
                 if (entryWord != CWordTable::kAbsent) {
                     pageIdOfEntryWord[entryWord] = id;
+                    role.push_back(entryWord);
                 } else {
                     anyWord = anyWord || use.back() != EWordUse::kShort;
+                    role.push_back(use.back() == EWordUse::kListed ? kListedWord : kOtherWord);
                 }
             }
-            const std::uint32_t entryWord = list != nullptr ? entryWordOf[id] : CWordTable::kAbsent;
+            const std::uint32_t wordRole = role[id];
             if (passes) {
                 passes->AddWord(static_cast<std::uint32_t>(m_words.size()),
-                                static_cast<std::uint32_t>(word.size()), entryWord, gap);
+                                static_cast<std::uint32_t>(word.size()),
+                                wordRole == kListedWord ? kOtherWord : wordRole, gap);
             }
-            if (entryWord == CWordTable::kAbsent && use[id] == EWordUse::kListed) {
+            if (wordRole == kListedWord) {
                 m_words.push_back(id);
             }
             lastWordEnd = end;
@@ -491,6 +493,10 @@ class CBodyPhrases {
         });
         return true;
     }
+
+    // A distinct word's role in the one split, beside the ids of the stop entries' words.
+    static constexpr std::uint32_t kListedWord = 0xFFFFFFFEu;
+    static constexpr std::uint32_t kOtherWord = CWordTable::kAbsent;
 
     std::size_t Length(std::uint32_t id) const { return m_table.Word(id).size(); }
 
