@@ -48,9 +48,20 @@ std::string AllDistinctWords(std::size_t n) {
     return page;
 }
 
-void Harvest(benchmark::State& state, Builder build) {
+// Headings that share their first words, each a distinct 3-word phrase the body repeats.
+std::string ManyHeadingsSharingTheirWords(std::size_t n) {
+    std::string page = "<body>";
+    for (std::size_t i = 0; page.size() < n; ++i) {
+        page += "<h2>alpha beta g" + std::to_string(i) + "</h2>\n";
+    }
+    return page;
+}
+
+// maxKeywords: the per-page maximum, raised to list a page's every phrase.
+void Harvest(benchmark::State& state, Builder build, int maxKeywords = 500) {
     const std::string page = build(static_cast<std::size_t>(state.range(0)));
     lze::CHarvestSettings settings;
+    settings.iMaxNumberOfHarvestedKeywordsPerPage = maxKeywords;
     settings.bShouldExtractKeywordsFromHTML = true;
     settings.bGrabTagTitle = true;
     settings.m_stopWords = {"a", "b", "the"};
@@ -78,6 +89,13 @@ LZE_PATHOLOGICAL(UnquotedValuesWithoutSpace);
 LZE_PATHOLOGICAL(NestedTags);
 LZE_PATHOLOGICAL(OneRepeatedWord);
 LZE_PATHOLOGICAL(AllDistinctWords);
+// With every phrase listed, each body phrase is checked against the tag phrases.
+BENCHMARK_CAPTURE(Harvest, ManyHeadingsSharingTheirWords_every_phrase,
+                  ManyHeadingsSharingTheirWords, 1000000)
+    ->RangeMultiplier(2)
+    ->Range(1 << 16, 1 << 21)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // A long stop list of two-word entries on the 1 MB corpus page, against the project's list
 // alone in the same run: each entry used to cost a pass over the page. The entries are pairs of

@@ -206,6 +206,36 @@ struct CTripleHash {
     }
 };
 
+// Tag phrases of one length as their word ids, with the place in the keyword list of each,
+// sorted once all are in. A page can hold tens of thousands of tag phrases (headings, alt
+// texts), and its body as many phrases that start with their words: a search through all of
+// them for each made such a page quadratic.
+template <typename Key>
+class CTagKeys {
+  public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    void Add(const Key& key, std::uint32_t place) { m_entries.push_back({key, place}); }
+    void Sort() {
+        std::sort(m_entries.begin(), m_entries.end(),
+                  [](const CEntry& a, const CEntry& b) { return a.key < b.key; });
+    }
+    // The place of the tag phrase with this key (the phrases are distinct), or kNone.
+    std::uint32_t Find(const Key& key) const {
+        const auto at = std::lower_bound(
+            m_entries.begin(), m_entries.end(), key,
+            [](const CEntry& entry, const Key& wanted) { return entry.key < wanted; });
+        return at != m_entries.end() && at->key == key ? at->place : kNone;
+    }
+
+  private:
+    struct CEntry {
+        Key key;
+        std::uint32_t place;
+    };
+    std::vector<CEntry> m_entries;
+};
+
 class CBodyPhrases {
   public:
     // The words of the cleaned body text, before its stop word removal. The distinct words
@@ -238,7 +268,7 @@ class CBodyPhrases {
             const std::uint32_t whole = m_table.Find(phrase);
             if (whole != CWordTable::kAbsent) {
                 m_tagFirst[whole] |= kTagOne;
-                m_tagOnes.push_back({whole, index});
+                m_tagOnes.Add(whole, index);
             }
             std::array<std::uint32_t, 3> ids{};
             std::size_t count = 0;
@@ -260,14 +290,15 @@ class CBodyPhrases {
             }
             if (count == 2) {
                 m_tagFirst[ids[0]] |= kTagPair;
-                m_tagPairs.push_back(std::uint64_t{ids[0]} << 32 | ids[1]);
-                m_tagPairIndex.push_back(index);
+                m_tagPairs.Add(std::uint64_t{ids[0]} << 32 | ids[1], index);
             } else if (count == 3) {
                 m_tagFirst[ids[0]] |= kTagTriple;
-                m_tagTriples.push_back(ids);
-                m_tagTripleIndex.push_back(index);
+                m_tagTriples.Add(ids, index);
             }
         }
+        m_tagOnes.Sort();
+        m_tagPairs.Sort();
+        m_tagTriples.Sort();
     }
 
     // At most this many phrases are listed by the Appends: every 1-, 2- and 3-word run.
@@ -535,32 +566,20 @@ class CBodyPhrases {
 
     bool IsTagPhrase(const CTriple& key) const {
         return !m_tagFirst.empty() && (m_tagFirst[key[0]] & kTagTriple) != 0 &&
-               std::find_if(m_tagTriples.begin(), m_tagTriples.end(),
-                            [&](const CTriple& t) { return Equal(t, key); }) != m_tagTriples.end();
+               m_tagTriples.Find(key) != CTagKeys<CTriple>::kNone;
     }
     bool IsTagPhrase(CPair key) const {
         return !m_tagFirst.empty() && (m_tagFirst[key >> 32] & kTagPair) != 0 &&
-               std::find(m_tagPairs.begin(), m_tagPairs.end(), key) != m_tagPairs.end();
+               m_tagPairs.Find(key) != CTagKeys<CPair>::kNone;
     }
     bool IsTagPhrase(std::uint32_t id) const {
         return !m_tagFirst.empty() && (m_tagFirst[id] & kTagOne) != 0;
     }
 
     // The place in the keyword list of the tag phrase a key equals (IsTagPhrase is true).
-    std::uint32_t TagPhraseIndex(const CTriple& key) const {
-        const auto at = std::find_if(m_tagTriples.begin(), m_tagTriples.end(),
-                                     [&](const CTriple& t) { return Equal(t, key); });
-        return m_tagTripleIndex[static_cast<std::size_t>(at - m_tagTriples.begin())];
-    }
-    std::uint32_t TagPhraseIndex(CPair key) const {
-        const auto at = std::find(m_tagPairs.begin(), m_tagPairs.end(), key);
-        return m_tagPairIndex[static_cast<std::size_t>(at - m_tagPairs.begin())];
-    }
-    std::uint32_t TagPhraseIndex(std::uint32_t id) const {
-        return std::find_if(m_tagOnes.begin(), m_tagOnes.end(),
-                            [&](const auto& one) { return one.first == id; })
-            ->second;
-    }
+    std::uint32_t TagPhraseIndex(const CTriple& key) const { return m_tagTriples.Find(key); }
+    std::uint32_t TagPhraseIndex(CPair key) const { return m_tagPairs.Find(key); }
+    std::uint32_t TagPhraseIndex(std::uint32_t id) const { return m_tagOnes.Find(id); }
 
     template <typename Key>
     std::size_t AppendByFrequency(StringList& keywords, const std::vector<Key>& keys,
@@ -698,14 +717,12 @@ class CBodyPhrases {
     std::vector<std::uint32_t> m_words;  // kept words in page order, as ids
     std::vector<std::uint32_t> m_byRank;
     std::vector<std::uint32_t> m_rank;
-    // Tag phrases a body phrase may equal: per word id, the kinds it starts; then the keys.
+    // Tag phrases a body phrase may equal: per word id, the kinds it starts; then the keys
+    // with where in the keyword list each stands (ones: by word id).
     std::vector<std::uint8_t> m_tagFirst;
-    std::vector<CPair> m_tagPairs;
-    std::vector<CTriple> m_tagTriples;
-    // Where in the keyword list each of those tag phrases stands (ones: by word id).
-    std::vector<std::uint32_t> m_tagPairIndex;
-    std::vector<std::uint32_t> m_tagTripleIndex;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_tagOnes;
+    CTagKeys<std::uint32_t> m_tagOnes;
+    CTagKeys<CPair> m_tagPairs;
+    CTagKeys<CTriple> m_tagTriples;
     std::vector<std::int32_t>* m_pCounts = nullptr;
 };
 

@@ -540,6 +540,33 @@ TEST(BodyKeywordsEquivalence, BodyCountsMatchTheLiteralCounts) {
     }
 }
 
+// Many tag phrases of every length, listed in an order of their own, each also in the body:
+// every body phrase is looked up among them, and the ones equal to a tag phrase must find
+// exactly it, for the list and for its count.
+TEST(BodyKeywordsEquivalence, ManyTagPhrasesAreEachFoundByTheirBodyPhrase) {
+    CHarvestSettings s;
+    s.bShouldExtractKeywordsFromHTML = true;
+    s.iMaxNumberOfHarvestedKeywordsPerPage = 100000;
+    std::string page = "<body>";
+    StringList tagPhrases;
+    for (int i = 0; i < 80; ++i) {
+        const std::string first = "w" + std::to_string(i);
+        const std::string second = "x" + std::to_string(i % 7);
+        const std::string third = "y" + std::to_string(i % 5);
+        page += first + " " + second + " " + third + " " + second + " " + third + " ";
+        tagPhrases.insert(tagPhrases.begin(),
+                          {first + " " + second + " " + third, second + " " + third, first, third});
+    }
+    std::vector<std::int32_t> expectedCounts;
+    StringList expected = literal::BodyKeywords(page, tagPhrases, s, &expectedCounts);
+    literal::RemoveDuplicatesKeepingCounts(expected, expectedCounts);
+    StringList unique = tagPhrases;
+    std::vector<std::int32_t> counts;
+    ExtractBodyKeywordsUnique(LowerCase(page), unique, s, &counts);
+    EXPECT_EQ(unique, expected);
+    EXPECT_EQ(counts, expectedCounts);
+}
+
 TEST(BodyKeywordsEquivalence, ATagPhraseTheBodyRepeatsTakesTheBodyCount) {
     CHarvestSettings s;
     s.bShouldExtractKeywordsFromHTML = true;
