@@ -62,12 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // With the body counts asked for: the same list, and each body phrase's count at its
     // place, a tag phrase's place included.
     std::vector<std::int32_t> expectedCounts;
-    StringList counted = literal::BodyKeywords(page, tagPhrases, s, &expectedCounts);
-    literal::RemoveDuplicatesKeepingCounts(counted, expectedCounts);
+    const StringList counted = literal::UniqueBodyKeywords(page, tagPhrases, s, expectedCounts);
     StringList withCounts = tagPhrases;
     std::vector<std::int32_t> counts;
     ExtractBodyKeywordsUnique(LowerCase(page), withCounts, s, &counts);
-    if (withCounts != expected || counts != expectedCounts) {
+    if (withCounts != expected || withCounts != counted || counts != expectedCounts) {
         __builtin_trap();
     }
     return 0;

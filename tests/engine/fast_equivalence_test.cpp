@@ -529,8 +529,8 @@ TEST(BodyKeywordsEquivalence, BodyCountsMatchTheLiteralCounts) {
         const std::string page = RandomBodyPage(rng);
         const StringList tagPhrases = RandomTagPhrases(rng);
         std::vector<std::int32_t> expectedCounts;
-        StringList expected = literal::BodyKeywords(page, tagPhrases, s, &expectedCounts);
-        literal::RemoveDuplicatesKeepingCounts(expected, expectedCounts);
+        const StringList expected =
+            literal::UniqueBodyKeywords(page, tagPhrases, s, expectedCounts);
 
         StringList unique = tagPhrases;
         std::vector<std::int32_t> counts = {7, 7};  // left from an earlier page
@@ -558,8 +558,7 @@ TEST(BodyKeywordsEquivalence, ManyTagPhrasesAreEachFoundByTheirBodyPhrase) {
                           {first + " " + second + " " + third, second + " " + third, first, third});
     }
     std::vector<std::int32_t> expectedCounts;
-    StringList expected = literal::BodyKeywords(page, tagPhrases, s, &expectedCounts);
-    literal::RemoveDuplicatesKeepingCounts(expected, expectedCounts);
+    const StringList expected = literal::UniqueBodyKeywords(page, tagPhrases, s, expectedCounts);
     StringList unique = tagPhrases;
     std::vector<std::int32_t> counts;
     ExtractBodyKeywordsUnique(LowerCase(page), unique, s, &counts);

@@ -325,6 +325,15 @@ inline StringList BodyKeywords(const std::string& page, StringList keywords,
     return keywords;
 }
 
+// The body stage as the page harvest runs it: the list after duplicate removal, and in counts
+// each keyword's body count.
+inline StringList UniqueBodyKeywords(const std::string& page, const StringList& tagPhrases,
+                                     const CHarvestSettings& s, std::vector<std::int32_t>& counts) {
+    StringList keywords = BodyKeywords(page, tagPhrases, s, &counts);
+    RemoveDuplicatesKeepingCounts(keywords, counts);
+    return keywords;
+}
+
 // UTF-8 to Windows-1251 as one iconv call over the whole text (transliterating under the
 // C.UTF-8 locale), one '?' for each byte, or whole character, that iconv refuses.
 inline std::string Utf8ToWindows1251ByIconv(std::string_view utf8) {
