@@ -145,7 +145,7 @@ void MoveUntil(char* data, std::size_t size, std::size_t& i, std::size_t& write,
     }
 }
 
-// The length of the spaced entity that starts at, or 0.
+// The length of the spaced entity at text[at], or 0.
 std::size_t SpacedEntityAt(std::string_view text, std::size_t at) {
     for (std::string_view entity : kSpacedEntities) {
         if (StartsAt(text, at, entity)) {
