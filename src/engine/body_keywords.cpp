@@ -439,7 +439,7 @@ class CBodyPhrases {
                                     const CFilterMatcher& filters) {
         const std::size_t maxWord = Limit(s.iMaxWordLength);
         const CStopList* const list =
-            s.m_stopWords.empty() ? nullptr : &CStopList::Of(s.m_stopWords);
+            s.m_stopWords.empty() ? nullptr : &CompiledOnThisThread<CStopList>(s.m_stopWords);
         // Room for a stop word in every other word of four letters, as in the text passes.
         std::optional<CStopWordPasses> passes;
         std::vector<std::uint32_t> pageIdOfEntryWord;
@@ -726,20 +726,15 @@ class CBodyPhrases {
     std::vector<std::int32_t>* m_pCounts = nullptr;
 };
 
-// The stop list's entries as one table, made once per list on each thread: a harvest asks
-// for the same list on every page.
-const CWordTable& StopEntries(const StringList& stopWords) {
-    thread_local StringList entries;
-    thread_local std::optional<CWordTable> table;
-    if (!table || entries != stopWords) {
-        entries = stopWords;  // the table views these copies
-        table.emplace(entries.size());
+// The stop list's whole entries as one table, for the tag phrases that equal one.
+struct CStopEntries {
+    explicit CStopEntries(std::span<const std::string> entries) : table(entries.size()) {
         for (const std::string& entry : entries) {
-            table->Intern(entry);
+            table.Intern(entry);
         }
     }
-    return *table;
-}
+    CWordTable table;
+};
 
 // counts (with removeDuplicates only): as ExtractBodyKeywordsUnique's bodyCounts.
 void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
@@ -747,7 +742,7 @@ void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
                                     std::vector<std::int32_t>* counts = nullptr) {
     // Stop words against the tag phrases collected so far.
     if (!s.m_stopWords.empty() && !keywords.empty()) {
-        const CWordTable& stop = StopEntries(s.m_stopWords);
+        const CWordTable& stop = CompiledOnThisThread<CStopEntries>(s.m_stopWords).table;
         std::erase_if(keywords,
                       [&](const std::string& k) { return stop.Find(k) != CWordTable::kAbsent; });
     }

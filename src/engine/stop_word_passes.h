@@ -69,19 +69,31 @@ inline bool IsMatchableStopWord(std::string_view stopWord) {
            stopWord.size() <= stop_words_detail::kLengthMask;
 }
 
-// The entries of a run of matchable stop words as word ids, compiled once: a harvest asks
-// for the same list on every page.
+// What Compiled makes of a stop list, made anew on this thread only when the list differs from
+// the one it was last made from: a harvest asks for the same list on every page. Compiled is
+// given a copy of the list that stays as long as it does, so it may view the entries.
+template <typename Compiled>
+const Compiled& CompiledOnThisThread(std::span<const std::string> stopWords) {
+    thread_local std::vector<std::string> entries;
+    thread_local std::unique_ptr<Compiled> compiled;
+    if (!compiled ||
+        !std::equal(entries.begin(), entries.end(), stopWords.begin(), stopWords.end())) {
+        compiled.reset();
+        entries.assign(stopWords.begin(), stopWords.end());
+        compiled = std::make_unique<Compiled>(std::span<const std::string>(entries));
+    }
+    return *compiled;
+}
+
+// The entries of a run of matchable stop words as word ids (CompiledOnThisThread makes it
+// once per list). It views the entries, which must outlive it.
 class CStopList {
   public:
     explicit CStopList(std::span<const std::string> stopWords);
     CStopList(const CStopList&) = delete;
     CStopList& operator=(const CStopList&) = delete;
 
-    // The compiled list of the last run asked for on this thread, compiled anew when it
-    // differs.
-    static const CStopList& Of(std::span<const std::string> stopWords);
-
-    std::size_t Size() const { return m_entries.size(); }
+    std::size_t Size() const { return m_entryStart.size() - 1; }
     std::size_t WordCount() const { return m_words.Size(); }
     // The id of an entry word, or kAbsent; the length and first byte rule most words out
     // without a lookup.
@@ -101,11 +113,6 @@ class CStopList {
     }
 
   private:
-    bool Holds(std::span<const std::string> stopWords) const {
-        return std::equal(m_entries.begin(), m_entries.end(), stopWords.begin(), stopWords.end());
-    }
-
-    std::vector<std::string> m_entries;
     std::array<std::uint64_t, 256> m_lengths{};  // per first byte, the lengths of entry words
     bool m_hasLong = false;
     CWordTable m_words;

@@ -13,13 +13,12 @@ namespace lze {
 
 using namespace stop_words_detail;
 
-CStopList::CStopList(std::span<const std::string> stopWords)
-    : m_entries(stopWords.begin(), stopWords.end()), m_words(stopWords.size()) {
+CStopList::CStopList(std::span<const std::string> stopWords) : m_words(stopWords.size()) {
     // Entries as word ids and the spaces before each word, flat: a few arrays, not a few per
-    // entry. The table views the list's own copy of the entries.
-    m_entryStart.reserve(m_entries.size() + 1);
+    // entry.
+    m_entryStart.reserve(stopWords.size() + 1);
     m_entryStart.push_back(0);
-    for (const std::string& entry : m_entries) {
+    for (const std::string& entry : stopWords) {
         std::size_t start = 0;
         std::uint32_t spaces = 0;
         for (;;) {
@@ -40,14 +39,6 @@ CStopList::CStopList(std::span<const std::string> stopWords)
         }
         m_entryStart.push_back(static_cast<std::uint32_t>(m_entryWords.size()));
     }
-}
-
-const CStopList& CStopList::Of(std::span<const std::string> stopWords) {
-    thread_local std::unique_ptr<CStopList> last;
-    if (!last || !last->Holds(stopWords)) {
-        last = std::make_unique<CStopList>(stopWords);
-    }
-    return *last;
 }
 
 void CStopWordPasses::Run() {
@@ -174,7 +165,7 @@ namespace {
 
 // A run of entries the occurrence passes can run, over the text as it stands.
 void RunOccurrencePasses(std::string& text, std::span<const std::string> run) {
-    const CStopList& list = CStopList::Of(run);
+    const CStopList& list = CompiledOnThisThread<CStopList>(run);
     // Room for a stop word in every other word of four letters: a page of little else grows
     // the list no more.
     CStopWordPasses passes(list, text.size() / 8);
