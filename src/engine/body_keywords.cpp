@@ -674,19 +674,38 @@ class CBodyPhrases {
                 std::uint64_t head;
                 std::uint32_t id;
             };
-            std::vector<CKeyed> keyed(words.size());
-            for (std::uint32_t id = 0; id < words.size(); ++id) {
-                keyed[id] = {LeadingBytes(words[id]), id};
+            // Placed by their first byte, then sorted within each first byte: a page's words
+            // fall into a few dozen such groups, which takes some five levels off the sort.
+            std::array<std::uint32_t, 257> start{};
+            for (std::string_view word : words) {
+                ++start[FirstByte(word) + 1];
             }
-            std::sort(keyed.begin(), keyed.end(), [&](const CKeyed& a, const CKeyed& b) {
-                return a.head != b.head ? a.head < b.head : words[a.id] < words[b.id];
-            });
+            for (std::size_t b = 1; b < start.size(); ++b) {
+                start[b] += start[b - 1];
+            }
+            std::vector<CKeyed> keyed(words.size());
+            std::array<std::uint32_t, 256> next{};
+            std::copy(start.begin(), start.end() - 1, next.begin());
+            for (std::uint32_t id = 0; id < words.size(); ++id) {
+                keyed[next[FirstByte(words[id])]++] = {LeadingBytes(words[id]), id};
+            }
+            for (std::size_t b = 0; b < 256; ++b) {
+                std::sort(keyed.begin() + start[b], keyed.begin() + start[b + 1],
+                          [&](const CKeyed& x, const CKeyed& y) {
+                              return x.head != y.head ? x.head < y.head : words[x.id] < words[y.id];
+                          });
+            }
             m_byRank.resize(keyed.size());
             for (std::size_t r = 0; r < keyed.size(); ++r) {
                 m_byRank[r] = keyed[r].id;
             }
         }
         return m_byRank;
+    }
+
+    // An empty word sorts first, with the words that start with a zero byte.
+    static std::size_t FirstByte(std::string_view word) {
+        return word.empty() ? 0 : static_cast<unsigned char>(word[0]);
     }
 
     // The first eight bytes of word (zeros past its end), the first the most significant: one
