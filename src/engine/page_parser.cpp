@@ -18,6 +18,31 @@ bool IsAnchorName(std::string_view tagName) {
     return tagName == "a" || tagName == "A";
 }
 
+bool KeepNoAttributes(std::string_view) {
+    return false;
+}
+
+// The value of the tag's first attribute called name, empty without one.
+std::string_view AttributeOf(const CTagScanner& scanner, std::string_view name) {
+    for (const auto& [key, value] : scanner.Attributes()) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return {};
+}
+
+// The first place at or after from where marker starts: from the positions one scan found,
+// or by a search of the text without them.
+std::size_t NextMarker(std::string_view text, std::string_view marker,
+                       const std::vector<std::size_t>* known, std::size_t from) {
+    if (known == nullptr) {
+        return FindMarker(text, marker, from);
+    }
+    const auto it = std::lower_bound(known->begin(), known->end(), from);
+    return it == known->end() ? std::string::npos : *it;
+}
+
 }  // namespace
 
 void ExtractMetaKeywords(std::string_view page, StringList& out) {
@@ -26,23 +51,24 @@ void ExtractMetaKeywords(std::string_view page, StringList& out) {
 
 void ExtractMetaKeywords(CLowerCasedPage page, StringList& out) {
     const std::string_view text = page.text;
+    const std::vector<std::size_t>* known = page.openers ? &page.openers->metas : nullptr;
     CTagScanner scanner(text);
     std::string tagName;
     StringList names;
     StringList values;
-    std::size_t pos = FindMarker(text, "<meta");
+    std::size_t pos = NextMarker(text, "<meta", known, 0);
     while (pos != std::string::npos) {
-        std::size_t after = scanner.ParseTag(pos, tagName, names, values);
+        std::size_t after = scanner.ParseTag(pos, tagName, names, values, KeepNoAttributes);
         if (after == npos || tagName != "meta") {
-            pos = FindMarker(text, "<meta", pos + 1);
+            pos = NextMarker(text, "<meta", known, pos + 1);
             continue;
         }
-        const std::string name = LookupAttribute(names, values, "name", "");
+        const std::string_view name = AttributeOf(scanner, "name");
         if (name == "keywords" || name == "keyphrases") {
-            SplitPhrases(LookupAttribute(names, values, "content", ""), out);
+            SplitPhrases(AttributeOf(scanner, "content"), out);
             return;
         }
-        pos = FindMarker(text, "<meta", after);
+        pos = NextMarker(text, "<meta", known, after);
     }
 }
 
@@ -52,22 +78,23 @@ void ExtractImageAlts(std::string_view page, StringList& out) {
 
 void ExtractImageAlts(CLowerCasedPage page, StringList& out) {
     const std::string_view text = page.text;
+    const std::vector<std::size_t>* known = page.openers ? &page.openers->images : nullptr;
     CTagScanner scanner(text);
     std::string tagName;
     StringList names;
     StringList values;
-    std::size_t pos = FindMarker(text, "<img");
+    std::size_t pos = NextMarker(text, "<img", known, 0);
     while (pos != std::string::npos) {
-        std::size_t after = scanner.ParseTag(pos, tagName, names, values);
+        std::size_t after = scanner.ParseTag(pos, tagName, names, values, KeepNoAttributes);
         if (after == npos || tagName != "img") {
-            pos = FindMarker(text, "<img", pos + 1);
+            pos = NextMarker(text, "<img", known, pos + 1);
             continue;
         }
-        std::string alt = NormalizeFragment(LookupAttribute(names, values, "alt", ""));
+        std::string alt = NormalizeFragment(AttributeOf(scanner, "alt"));
         if (!alt.empty()) {
             out.push_back(std::move(alt));
         }
-        pos = FindMarker(text, "<img", after);
+        pos = NextMarker(text, "<img", known, after);
     }
 }
 
@@ -81,27 +108,48 @@ CTagOpeners FindTagOpeners(CLowerCasedPage page) {
     const char* const data = text.data();
     const std::size_t size = text.size();
     auto test = [&](std::size_t at) {
-        if (data[at + 1] == 'h') {
-            if (at + 3 < size && data[at + 2] >= '1' && data[at + 2] <= '5' &&
-                data[at + 3] == '>') {
-                openers.positions[static_cast<std::size_t>(data[at + 2] - '1')].push_back(at);
-            }
-        } else if (text.substr(at, 7) == "<title>") {
-            openers.positions[5].push_back(at);
+        switch (data[at + 1]) {
+            case 'h':
+                if (at + 3 < size && data[at + 2] >= '1' && data[at + 2] <= '5' &&
+                    data[at + 3] == '>') {
+                    openers.positions[static_cast<std::size_t>(data[at + 2] - '1')].push_back(at);
+                }
+                break;
+            case 't':
+                if (text.substr(at, 7) == "<title>") {
+                    openers.positions[5].push_back(at);
+                }
+                break;
+            case 'm':
+                if (text.substr(at, 5) == "<meta") {
+                    openers.metas.push_back(at);
+                }
+                break;
+            default:
+                if (text.substr(at, 4) == "<img") {
+                    openers.images.push_back(at);
+                }
+                break;
         }
     };
+    auto follows = [](char c) { return c == 'h' || c == 't' || c == 'm' || c == 'i'; };
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // '<' before 'h' or 't', sixteen positions at a time; the rest is compared only there.
+    // '<' before 'h', 't', 'm' or 'i', sixteen positions at a time; the rest is compared
+    // only there.
     const __m128i open = _mm_set1_epi8('<');
     const __m128i h = _mm_set1_epi8('h');
     const __m128i t = _mm_set1_epi8('t');
+    const __m128i m = _mm_set1_epi8('m');
+    const __m128i letterI = _mm_set1_epi8('i');
     for (; i + 17 <= size; i += 16) {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpeq_epi8(here, open),
-                          _mm_or_si128(_mm_cmpeq_epi8(next, h), _mm_cmpeq_epi8(next, t)))));
+        const __m128i letter =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, h), _mm_cmpeq_epi8(next, t)),
+                         _mm_or_si128(_mm_cmpeq_epi8(next, m), _mm_cmpeq_epi8(next, letterI)));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, open), letter)));
         while (mask != 0) {
             test(i + static_cast<unsigned>(__builtin_ctz(mask)));
             mask &= mask - 1;
@@ -109,7 +157,7 @@ CTagOpeners FindTagOpeners(CLowerCasedPage page) {
     }
 #endif
     for (; i + 1 < size; ++i) {
-        if (data[i] == '<' && (data[i + 1] == 'h' || data[i + 1] == 't')) {
+        if (data[i] == '<' && follows(data[i + 1])) {
             test(i);
         }
     }
@@ -128,14 +176,7 @@ void ExtractTagText(CLowerCasedPage page, StringList& out, std::string_view tag)
             }
         }
     }
-    // The first opener at or after from.
-    auto next = [&](std::size_t from) {
-        if (known == nullptr) {
-            return FindMarker(text, opener, from);
-        }
-        const auto it = std::lower_bound(known->begin(), known->end(), from);
-        return it == known->end() ? std::string::npos : *it;
-    };
+    auto next = [&](std::size_t from) { return NextMarker(text, opener, known, from); };
     std::size_t pos = next(0);
     while (pos != std::string::npos) {
         std::string inner;
@@ -163,12 +204,12 @@ void ExtractTitleAttributes(CLowerCasedPage page, StringList& out) {
     StringList values;
     std::size_t pos = text.find('<');
     while (pos != std::string::npos) {
-        std::size_t after = scanner.ParseTag(pos, tagName, names, values);
+        std::size_t after = scanner.ParseTag(pos, tagName, names, values, KeepNoAttributes);
         if (after == npos) {
             pos = text.find('<', pos + 1);
             continue;
         }
-        std::string title = NormalizeFragment(LookupAttribute(names, values, "title", ""));
+        std::string title = NormalizeFragment(AttributeOf(scanner, "title"));
         if (!title.empty()) {
             out.push_back(std::move(title));
         }

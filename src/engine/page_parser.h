@@ -11,18 +11,22 @@
 
 namespace lze {
 
-// Where the openers "<h1>" to "<h5>" and "<title>" start in a lower-cased page, found in one
-// scan: a harvest reads the text of all six tags, and a scan per tag reads the page six times.
+// Where the openers "<h1>" to "<h5>" and "<title>" start in a lower-cased page, and the
+// markers "<meta" and "<img", found in one scan: a harvest reads all of them, and a scan
+// for each reads the page eight times.
 struct CTagOpeners {
     static constexpr std::string_view kTags[] = {"h1", "h2", "h3", "h4", "h5", "title"};
     std::array<std::vector<std::size_t>, 6> positions;  // rising, per tag of kTags
+    std::vector<std::size_t> metas;                     // rising: "<meta"
+    std::vector<std::size_t> images;                    // rising: "<img"
 };
 
 // A page already lower-cased with LowerCase. The extractions that read a lower-cased copy of
 // the page take it as it is, so a harvest that runs several of them lower-cases the page once.
 struct CLowerCasedPage {
     std::string_view text;
-    // When set (FindTagOpeners of this text), ExtractTagText takes its tag's openers from it.
+    // When set (FindTagOpeners of this text), ExtractTagText, ExtractMetaKeywords and
+    // ExtractImageAlts take where their tags may start from it.
     const CTagOpeners* openers = nullptr;
 };
 

@@ -23,6 +23,11 @@ class CTagScanner {
     // attributes; a tag it declines is parsed all the same but its attributes are not kept.
     std::size_t ParseTag(std::size_t pos, std::string& tagName, StringList& names,
                          StringList& values, bool (*keepAttributes)(std::string_view) = nullptr);
+    // The attributes of the tag the last ParseTag parsed, as views into the text, whether or
+    // not it kept them: for a caller that wants one attribute of every tag, without copies.
+    const std::vector<std::pair<std::string_view, std::string_view>>& Attributes() const {
+        return m_attributes;
+    }
     std::size_t ReadAttribute(std::size_t pos, StringList* names, StringList* values);
     std::size_t SkipSpaceAndComments(std::size_t pos);
 

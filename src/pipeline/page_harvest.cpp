@@ -52,11 +52,11 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
 
     // The extractions below read the page lower-cased; lower-case it once for all of them.
     std::string lowered = LowerCase(page);
-    const bool anyTagText =
-        s.bGrabH1 || s.bGrabH2 || s.bGrabH3 || s.bGrabH4 || s.bGrabH5 || s.bGrabTitle;
-    const CTagOpeners openers =
-        anyTagText ? FindTagOpeners(CLowerCasedPage{lowered}) : CTagOpeners{};
-    const CLowerCasedPage lowerPage{lowered, &openers};
+    // One scan finds where every tag the extractions below read may start.
+    const bool anyTag = s.bGrabH1 || s.bGrabH2 || s.bGrabH3 || s.bGrabH4 || s.bGrabH5 ||
+                        s.bGrabTitle || s.bShouldExtractKeywordsFromMetaTags || s.bGrabAlt;
+    const CTagOpeners openers = anyTag ? FindTagOpeners(CLowerCasedPage{lowered}) : CTagOpeners{};
+    const CLowerCasedPage lowerPage{lowered, anyTag ? &openers : nullptr};
 
     // Each tag phrase's part, parallel to the list as the tags leave it.
     std::vector<std::uint16_t> tagSources;

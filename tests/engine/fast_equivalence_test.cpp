@@ -691,10 +691,49 @@ TEST(FindMarkerEquivalence, MatchesPlainSearchAtEveryStart) {
 }
 
 TEST(FindMarkerEquivalence, TagTextFromTheOpenersOfOneScanMatchesAScanPerTag) {
+    // Meta and image tags whose attributes run over later candidates, and near misses.
     static const std::vector<std::string> kPieces = {
-        "<h1>",    "</h1>",    "<h2>",  "</h2>", "<h5>",  "</h5>", "<h6>",   "<h1 id=x>",
-        "<title>", "</title>", "<titl", "<h",    "<t",    "<hr>",  "<html>", "<head>",
-        "word",    " ",        "<",     "h1>",   "<<h3>", "</h3>", "<h4>",   "</h4"};
+        "<h1>",
+        "</h1>",
+        "<h2>",
+        "</h2>",
+        "<h5>",
+        "</h5>",
+        "<h6>",
+        "<h1 id=x>",
+        "<title>",
+        "</title>",
+        "<titl",
+        "<h",
+        "<t",
+        "<hr>",
+        "<html>",
+        "<head>",
+        "word",
+        " ",
+        "<",
+        "h1>",
+        "<<h3>",
+        "</h3>",
+        "<h4>",
+        "</h4",
+        "<meta",
+        "<meta ",
+        "<metadata x=1>",
+        " name=keywords",
+        " name=x",
+        " content='a, b c'",
+        "<m",
+        "<img",
+        "<img ",
+        "<imgx alt=y>",
+        "<i",
+        " alt=",
+        "'",
+        "\"",
+        ">",
+        "=",
+        "<meta name=keyphrases content=\"red <img alt=in>\">"};
     std::mt19937 rng(44);
     for (int round = 0; round < kRounds; ++round) {
         std::string page;
@@ -712,6 +751,13 @@ TEST(FindMarkerEquivalence, TagTextFromTheOpenersOfOneScanMatchesAScanPerTag) {
             ExtractTagText(CLowerCasedPage{page, &openers}, indexed, tag);
             ASSERT_EQ(indexed, scanned) << tag << " in '" << page << "'";
         }
+        StringList scanned;
+        ExtractMetaKeywords(CLowerCasedPage{page}, scanned);
+        ExtractImageAlts(CLowerCasedPage{page}, scanned);
+        StringList indexed;
+        ExtractMetaKeywords(CLowerCasedPage{page, &openers}, indexed);
+        ExtractImageAlts(CLowerCasedPage{page, &openers}, indexed);
+        ASSERT_EQ(indexed, scanned) << "meta keywords and alts in '" << page << "'";
     }
 }
 
