@@ -1,6 +1,33 @@
-// The page pipeline on one page, with the settings varied by the input's first bytes.
+// The page pipeline on one page, with the settings varied by the input's first bytes; and the
+// tag extractions from the one scan for tag openers against a search per tag.
+#include <cstdlib>
+
+#include "engine/page_parser.h"
 #include "fuzz/fuzz_input.h"
 #include "pipeline/page_harvest.h"
+
+namespace {
+
+void ExpectOpenersMatchASearchPerTag(std::string_view page) {
+    using namespace lze;
+    const std::string lowered = LowerCase(page);
+    const CTagOpeners openers = FindTagOpeners(CLowerCasedPage{lowered});
+    auto extractAll = [&](const CTagOpeners* known) {
+        const CLowerCasedPage lowerPage{lowered, known};
+        StringList out;
+        ExtractMetaKeywords(lowerPage, out);
+        ExtractImageAlts(lowerPage, out);
+        for (std::string_view tag : CTagOpeners::kTags) {
+            ExtractTagText(lowerPage, out, tag);
+        }
+        return out;
+    };
+    if (extractAll(&openers) != extractAll(nullptr)) {
+        std::abort();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lze;
@@ -37,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         "http://google.yandex.msn/"};
     const char* url = kUrls[input.Byte() % (sizeof kUrls / sizeof *kUrls)];
     const bool isWindows1251 = input.Flag();
+    const std::string page = input.Rest();
+    ExpectOpenersMatchASearchPerTag(page);
     CPageHarvest harvest;
-    harvest.OnPageLoaded(CPageDelivery{url, input.Rest(), false, isWindows1251}, s);
+    harvest.OnPageLoaded(CPageDelivery{url, page, false, isWindows1251}, s);
     return 0;
 }
