@@ -46,20 +46,27 @@ void LowerCaseInPlace(std::string& text) {
     const std::size_t size = text.size();
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // Sixteen ASCII bytes at a time; a block with any byte from 0x80 up goes through the table.
+    // Sixteen bytes at a time where the capitals are 'A' to 'Z' and 0xC0 to 0xDF, whose small
+    // letters lie 0x20 above them; a block with a byte from 0x80 to 0xBF, where the other
+    // capitals lie, goes through the table. Bytes from 0x80 up are negative as signed.
     const __m128i beforeA = _mm_set1_epi8('A' - 1);
     const __m128i afterZ = _mm_set1_epi8('Z' + 1);
+    const __m128i cyrillicA = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i beforeCyrillicA = _mm_set1_epi8(static_cast<char>(0xC0 - 1));
+    const __m128i afterCyrillicYa = _mm_set1_epi8(static_cast<char>(0xDF + 1));
     const __m128i caseBit = _mm_set1_epi8(0x20);
     for (; i + 16 <= size; i += 16) {
         __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        if (_mm_movemask_epi8(block) != 0) {
+        if (_mm_movemask_epi8(_mm_cmplt_epi8(block, cyrillicA)) != 0) {
             for (std::size_t k = i; k < i + 16; ++k) {
                 data[k] = static_cast<char>(kLower[static_cast<unsigned char>(data[k])]);
             }
             continue;
         }
-        const __m128i upper =
-            _mm_and_si128(_mm_cmpgt_epi8(block, beforeA), _mm_cmplt_epi8(block, afterZ));
+        const __m128i upper = _mm_or_si128(
+            _mm_and_si128(_mm_cmpgt_epi8(block, beforeA), _mm_cmplt_epi8(block, afterZ)),
+            _mm_and_si128(_mm_cmpgt_epi8(block, beforeCyrillicA),
+                          _mm_cmplt_epi8(block, afterCyrillicYa)));
         block = _mm_add_epi8(block, _mm_and_si128(upper, caseBit));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(data + i), block);
     }

@@ -780,13 +780,22 @@ TEST(CharsetEquivalence, DetectPageCharsetMatchesASearchOfTheLowerCasedPage) {
 }
 
 TEST(LowerCaseEquivalence, MatchesTheByteTable) {
+    // The bytes at the edges of the runs of capitals the fast path shifts.
+    static constexpr unsigned char kEdges[] = {'@',  'A',  'Z',  '[',  '`',  'a',  'z',  '{',
+                                               0x7F, 0x80, 0xA8, 0xBF, 0xC0, 0xDF, 0xE0, 0xFF};
     std::mt19937 rng(1);
     for (int round = 0; round < kRounds; ++round) {
+        // Mostly ASCII, or mostly Russian letters (0xC0 to 0xFF), so that whole blocks of
+        // sixteen take the fast path, with now and then an edge or any byte.
+        const bool russian = round % 2 == 1;
         std::string text;
         for (int i = RandomInt(rng, 0, 70); i > 0; --i) {
-            // Mostly ASCII, so that whole blocks of sixteen take the fast path.
-            text.push_back(static_cast<char>(RandomInt(rng, 0, 9) == 0 ? RandomInt(rng, 0, 255)
-                                                                       : RandomInt(rng, 0, 127)));
+            int byte = russian ? RandomInt(rng, 0xC0, 0xFF) : RandomInt(rng, 0, 127);
+            if (RandomInt(rng, 0, 9) == 0) {
+                byte = RandomInt(rng, 0, 1) == 0 ? kEdges[RandomInt(rng, 0, 15)]
+                                                 : RandomInt(rng, 0, 255);
+            }
+            text.push_back(static_cast<char>(byte));
         }
         ASSERT_EQ(LowerCase(text), literal::LowerCase(text)) << "round " << round;
     }
