@@ -264,24 +264,18 @@ std::string Utf8ToWindows1251(std::string_view utf8) {
 #if defined(__SSE2__)
             // Sixteen bytes are stored at a time, up to the first byte above ASCII among
             // them: the output has room for the rest of the input, so a store of sixteen
-            // never passes its end, and what follows the ASCII is overwritten next.
-            bool stopped = false;
+            // never passes its end, and what follows the ASCII is overwritten next. The
+            // loops below then take only the last few bytes of the text.
             while (i + 16 <= size) {
                 const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(to + write), block);
                 const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
-                if (high != 0) {
-                    const auto ascii = static_cast<unsigned>(__builtin_ctz(high));
-                    i += ascii;
-                    write += ascii;
-                    stopped = true;
+                const unsigned ascii = high != 0 ? static_cast<unsigned>(__builtin_ctz(high)) : 16;
+                i += ascii;
+                write += ascii;
+                if (ascii < 16) {
                     break;
                 }
-                i += 16;
-                write += 16;
-            }
-            if (stopped) {
-                continue;
             }
 #endif
             for (std::uint64_t word = 0;
