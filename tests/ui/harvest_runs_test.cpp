@@ -207,7 +207,10 @@ class HarvestRunsTest : public QObject {
             3000);
         m_window->Action(ECommand::FromWebPages)->trigger();
         QVERIFY(sinceClose.isValid());
-        QVERIFY2(sinceClose.elapsed() < 1000, qPrintable(QString::number(sinceClose.elapsed())));
+        // The page answers only after 10 s: a run that waited for it would take that long. A
+        // loaded machine has taken over a second to tear the window down, so the bound lies
+        // between the two, not at a second.
+        QVERIFY2(sinceClose.elapsed() < 5000, qPrintable(QString::number(sinceClose.elapsed())));
         QVERIFY(!m_window->Frame().isVisible());
         QTest::qWait(500);
         QVERIFY(!resultsShown);
