@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <vector>
+#include <memory>
 
 #include "cli/cli_options.h"
 #include "cli/cli_text.h"
@@ -52,9 +52,6 @@ class CInput {
     CInput(const CInput&) = delete;
     CInput& operator=(const CInput&) = delete;
 
-    // The next piece; empty at the end of the input.
-    std::string_view Read(std::vector<char>& buffer) { return Read(buffer.data(), buffer.size()); }
-
     // The next bytes, at most size of them, read to where; empty at the end of the input.
     std::string_view Read(char* where, std::size_t size) {
         for (;;) {
@@ -93,9 +90,11 @@ class CInput {
 // total: the bytes already taken from it.
 template <typename Feed>
 void ReadPieces(CInput& input, std::uint64_t maxBytes, Feed feed, std::uint64_t total = 0) {
-    std::vector<char> buffer(kPieceBytes);
+    // Left unfilled: a page read whole still comes here once to find its end, and zeroing
+    // the buffer for that cost more than the read.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kPieceBytes);
     for (;;) {
-        std::string_view piece = input.Read(buffer);
+        std::string_view piece = input.Read(buffer.get(), kPieceBytes);
         if (piece.empty()) {
             return;
         }
