@@ -236,16 +236,39 @@ class CTagKeys {
     std::vector<CEntry> m_entries;
 };
 
+// What the body step makes of a stop list, once per list on each thread (CompiledOnThisThread):
+// a harvest gives every page the same list, and comparing it with the last one is then the
+// only cost per page.
+struct CCompiledStopWords {
+    explicit CCompiledStopWords(std::span<const std::string> entries)
+        : wholeEntries(entries.size()),
+          allMatchable(std::all_of(entries.begin(), entries.end(), IsMatchableStopWord)) {
+        for (const std::string& entry : entries) {
+            wholeEntries.Intern(entry);
+        }
+        if (allMatchable) {
+            words.emplace(entries);
+        }
+    }
+    // The whole entries, for the tag phrases that equal one.
+    CWordTable wholeEntries;
+    // Whether the occurrence passes can run every entry, over the words they are given.
+    bool allMatchable;
+    std::optional<CStopList> words;  // when allMatchable
+};
+
 class CBodyPhrases {
   public:
     // The words of the cleaned body text, before its stop word removal. The distinct words
     // are copied out of the text, which goes as soon as it is no longer needed.
-    CBodyPhrases(std::string cleaned, const CHarvestSettings& s)
+    // stopWords: the settings' stop list compiled, or none when it is empty.
+    CBodyPhrases(std::string cleaned, const CHarvestSettings& s,
+                 const CCompiledStopWords* stopWords)
         : m_table(std::min<std::size_t>(cleaned.size() / 64, kWordsAtFirst) + 16) {
         const CFilterMatcher filters(s.m_filters);
-        const bool wordPasses =
-            std::all_of(s.m_stopWords.begin(), s.m_stopWords.end(), IsMatchableStopWord);
-        if (wordPasses && ReadWordsDroppingStopWords(cleaned, s, filters)) {
+        const bool wordPasses = stopWords == nullptr || stopWords->allMatchable;
+        if (wordPasses && ReadWordsDroppingStopWords(
+                              cleaned, s, stopWords ? &*stopWords->words : nullptr, filters)) {
             return;
         }
         // An entry only a plain replace pass can run, or a text without a word of two bytes
@@ -436,10 +459,8 @@ class CBodyPhrases {
     // rebuilt nor split again. Returns false, with the list unfinished, when no word of two
     // bytes or more is left; the text is released as soon as that cannot happen.
     bool ReadWordsDroppingStopWords(std::string& text, const CHarvestSettings& s,
-                                    const CFilterMatcher& filters) {
+                                    const CStopList* list, const CFilterMatcher& filters) {
         const std::size_t maxWord = Limit(s.iMaxWordLength);
-        const CStopList* const list =
-            s.m_stopWords.empty() ? nullptr : &CompiledOnThisThread<CStopList>(s.m_stopWords);
         // Room for a stop word in every other word of four letters, as in the text passes.
         std::optional<CStopWordPasses> passes;
         std::vector<std::uint32_t> pageIdOfEntryWord;
@@ -745,23 +766,20 @@ class CBodyPhrases {
     std::vector<std::int32_t>* m_pCounts = nullptr;
 };
 
-// The stop list's whole entries as one table, for the tag phrases that equal one.
-struct CStopEntries {
-    explicit CStopEntries(std::span<const std::string> entries) : table(entries.size()) {
-        for (const std::string& entry : entries) {
-            table.Intern(entry);
-        }
-    }
-    CWordTable table;
-};
-
 // counts (with removeDuplicates only): as ExtractBodyKeywordsUnique's bodyCounts.
 void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
                                     const CHarvestSettings& s, bool removeDuplicates,
                                     std::vector<std::int32_t>* counts = nullptr) {
+    const CCompiledStopWords* stopWords = nullptr;
+    const auto compiledStopWords = [&]() -> const CCompiledStopWords* {
+        if (stopWords == nullptr && !s.m_stopWords.empty()) {
+            stopWords = &CompiledOnThisThread<CCompiledStopWords>(s.m_stopWords);
+        }
+        return stopWords;
+    };
     // Stop words against the tag phrases collected so far.
     if (!s.m_stopWords.empty() && !keywords.empty()) {
-        const CWordTable& stop = CompiledOnThisThread<CStopEntries>(s.m_stopWords).table;
+        const CWordTable& stop = compiledStopWords()->wholeEntries;
         std::erase_if(keywords,
                       [&](const std::string& k) { return stop.Find(k) != CWordTable::kAbsent; });
     }
@@ -782,7 +800,7 @@ void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
     if (room > 0 && (s.bShouldExtract1WordKeywords || s.bShouldExtract2WordKeywords ||
                      s.bShouldExtract3WordKeywords)) {
         // The body text lives only while its words are read.
-        CBodyPhrases phrases(CleanBodyText(std::move(lowered)), s);
+        CBodyPhrases phrases(CleanBodyText(std::move(lowered)), s, compiledStopWords());
         if (removeDuplicates && !keywords.empty()) {
             phrases.SkipTagPhrases(keywords);
         }

@@ -47,7 +47,10 @@ void CStopWordPasses::Run() {
     }
     IndexByWord();
     for (std::size_t entry = 0; entry < m_list.Size(); ++entry) {
-        RunPass(entry);
+        // Most entries do not occur in a page at all: every match holds their first word.
+        if (!Occurrences(m_list.Words(entry).front()).empty()) {
+            RunPass(entry);
+        }
     }
 }
 
