@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/body_keywords.h"
+#include "engine/compiled_lists.h"
 #include "engine/filter_matcher.h"
 #include "engine/find_marker.h"
 #include "engine/frequency_order.h"
@@ -265,7 +266,7 @@ class CBodyPhrases {
     CBodyPhrases(std::string cleaned, const CHarvestSettings& s,
                  const CCompiledStopWords* stopWords)
         : m_table(std::min<std::size_t>(cleaned.size() / 64, kWordsAtFirst) + 16) {
-        const CFilterMatcher filters(s.m_filters);
+        const CFilterMatcher& filters = CompiledOnThisThread<CFilterMatcher>(s.m_filters);
         const bool wordPasses = stopWords == nullptr || stopWords->allMatchable;
         if (wordPasses && ReadWordsDroppingStopWords(
                               cleaned, s, stopWords ? &*stopWords->words : nullptr, filters)) {

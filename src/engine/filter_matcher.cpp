@@ -4,7 +4,7 @@
 
 namespace lze {
 
-CFilterMatcher::CFilterMatcher(const StringList& filters) {
+CFilterMatcher::CFilterMatcher(std::span<const std::string> filters) {
     for (const std::string& filter : filters) {
         m_none = false;
         if (filter.empty()) {

@@ -3,18 +3,20 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/text.h"
 
 namespace lze {
 
 // Indexes the entries by their first two bytes (one-byte entries by their byte), so a test
-// looks at each position of the text once instead of running one search per entry.
+// looks at each position of the text once instead of running one search per entry. It views
+// the entries, which must outlive it; its table of pairs is large, so a harvest makes it once
+// per list (CompiledOnThisThread), not per page.
 class CFilterMatcher {
   public:
-    explicit CFilterMatcher(const StringList& filters);
+    explicit CFilterMatcher(std::span<const std::string> filters);
 
     bool Empty() const { return m_none; }
     bool Matches(std::string_view text) const;

@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "engine/compiled_lists.h"
 #include "engine/filter_matcher.h"
 #include "engine/frequency_order.h"
 #include "engine/keyword_counter.h"
@@ -89,7 +90,7 @@ void RemoveDuplicates(StringList& list) {
 void AddTagPhrases(StringList& keywords, const StringList& tagPhrases, const CHarvestSettings& s) {
     const std::size_t maxWord = Limit(s.iMaxWordLength);
     const std::size_t maxPhrase = Limit(s.iMaxPhraseLength);
-    const CFilterMatcher filters(s.m_filters);
+    const CFilterMatcher& filters = CompiledOnThisThread<CFilterMatcher>(s.m_filters);
     for (const std::string& p : tagPhrases) {
         const auto spaces = std::count(p.begin(), p.end(), ' ');
         bool accepted = false;

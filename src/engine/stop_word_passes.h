@@ -7,16 +7,15 @@
 // split the text twice, and no text need be rebuilt.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/compiled_lists.h"
 #include "engine/text.h"
 #include "engine/word_table.h"
 
@@ -67,22 +66,6 @@ static_assert(sizeof(COccurrence) == 28);
 inline bool IsMatchableStopWord(std::string_view stopWord) {
     return !stopWord.empty() && stopWord.front() != ' ' && stopWord.back() != ' ' &&
            stopWord.size() <= stop_words_detail::kLengthMask;
-}
-
-// What Compiled makes of a stop list, made anew on this thread only when the list differs from
-// the one it was last made from: a harvest asks for the same list on every page. Compiled is
-// given a copy of the list that stays as long as it does, so it may view the entries.
-template <typename Compiled>
-const Compiled& CompiledOnThisThread(std::span<const std::string> stopWords) {
-    thread_local std::vector<std::string> entries;
-    thread_local std::unique_ptr<Compiled> compiled;
-    if (!compiled ||
-        !std::equal(entries.begin(), entries.end(), stopWords.begin(), stopWords.end())) {
-        compiled.reset();
-        entries.assign(stopWords.begin(), stopWords.end());
-        compiled = std::make_unique<Compiled>(std::span<const std::string>(entries));
-    }
-    return *compiled;
 }
 
 // The entries of a run of matchable stop words as word ids (CompiledOnThisThread makes it
