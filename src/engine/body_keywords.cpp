@@ -771,16 +771,11 @@ class CBodyPhrases {
 void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
                                     const CHarvestSettings& s, bool removeDuplicates,
                                     std::vector<std::int32_t>* counts = nullptr) {
-    const CCompiledStopWords* stopWords = nullptr;
-    const auto compiledStopWords = [&]() -> const CCompiledStopWords* {
-        if (stopWords == nullptr && !s.m_stopWords.empty()) {
-            stopWords = &CompiledOnThisThread<CCompiledStopWords>(s.m_stopWords);
-        }
-        return stopWords;
-    };
+    const CCompiledStopWords* const stopWords =
+        s.m_stopWords.empty() ? nullptr : &CompiledOnThisThread<CCompiledStopWords>(s.m_stopWords);
     // Stop words against the tag phrases collected so far.
-    if (!s.m_stopWords.empty() && !keywords.empty()) {
-        const CWordTable& stop = compiledStopWords()->wholeEntries;
+    if (stopWords != nullptr && !keywords.empty()) {
+        const CWordTable& stop = stopWords->wholeEntries;
         std::erase_if(keywords,
                       [&](const std::string& k) { return stop.Find(k) != CWordTable::kAbsent; });
     }
@@ -801,7 +796,7 @@ void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
     if (room > 0 && (s.bShouldExtract1WordKeywords || s.bShouldExtract2WordKeywords ||
                      s.bShouldExtract3WordKeywords)) {
         // The body text lives only while its words are read.
-        CBodyPhrases phrases(CleanBodyText(std::move(lowered)), s, compiledStopWords());
+        CBodyPhrases phrases(CleanBodyText(std::move(lowered)), s, stopWords);
         if (removeDuplicates && !keywords.empty()) {
             phrases.SkipTagPhrases(keywords);
         }

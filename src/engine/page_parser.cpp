@@ -18,10 +18,6 @@ bool IsAnchorName(std::string_view tagName) {
     return tagName == "a" || tagName == "A";
 }
 
-bool KeepNoAttributes(std::string_view) {
-    return false;
-}
-
 // The value of the tag's first attribute called name, empty without one.
 std::string_view AttributeOf(const CTagScanner& scanner, std::string_view name) {
     for (const auto& [key, value] : scanner.Attributes()) {
@@ -54,11 +50,9 @@ void ExtractMetaKeywords(CLowerCasedPage page, StringList& out) {
     const std::vector<std::size_t>* known = page.openers ? &page.openers->metas : nullptr;
     CTagScanner scanner(text);
     std::string tagName;
-    StringList names;
-    StringList values;
     std::size_t pos = NextMarker(text, "<meta", known, 0);
     while (pos != std::string::npos) {
-        std::size_t after = scanner.ParseTag(pos, tagName, names, values, KeepNoAttributes);
+        std::size_t after = scanner.ParseTag(pos, tagName);
         if (after == npos || tagName != "meta") {
             pos = NextMarker(text, "<meta", known, pos + 1);
             continue;
@@ -81,11 +75,9 @@ void ExtractImageAlts(CLowerCasedPage page, StringList& out) {
     const std::vector<std::size_t>* known = page.openers ? &page.openers->images : nullptr;
     CTagScanner scanner(text);
     std::string tagName;
-    StringList names;
-    StringList values;
     std::size_t pos = NextMarker(text, "<img", known, 0);
     while (pos != std::string::npos) {
-        std::size_t after = scanner.ParseTag(pos, tagName, names, values, KeepNoAttributes);
+        std::size_t after = scanner.ParseTag(pos, tagName);
         if (after == npos || tagName != "img") {
             pos = NextMarker(text, "<img", known, pos + 1);
             continue;
@@ -200,11 +192,9 @@ void ExtractTitleAttributes(CLowerCasedPage page, StringList& out) {
     const std::string_view text = page.text;
     CTagScanner scanner(text);
     std::string tagName;
-    StringList names;
-    StringList values;
     std::size_t pos = text.find('<');
     while (pos != std::string::npos) {
-        std::size_t after = scanner.ParseTag(pos, tagName, names, values, KeepNoAttributes);
+        std::size_t after = scanner.ParseTag(pos, tagName);
         if (after == npos) {
             pos = text.find('<', pos + 1);
             continue;

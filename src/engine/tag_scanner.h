@@ -19,12 +19,14 @@ class CTagScanner {
   public:
     explicit CTagScanner(std::string_view text) : m_text(text) {}
 
-    // keepAttributes, when given, says from the tag name whether the caller wants the
-    // attributes; a tag it declines is parsed all the same but its attributes are not kept.
+    // Parses the tag at pos: its name into tagName, its attributes left as views for
+    // Attributes(), for a caller that wants one attribute of every tag, without copies.
+    std::size_t ParseTag(std::size_t pos, std::string& tagName);
+    // The same, and copies the attributes into names and values; keepAttributes, when given,
+    // says from the tag name whether the caller wants them.
     std::size_t ParseTag(std::size_t pos, std::string& tagName, StringList& names,
                          StringList& values, bool (*keepAttributes)(std::string_view) = nullptr);
-    // The attributes of the tag the last ParseTag parsed, as views into the text, whether or
-    // not it kept them: for a caller that wants one attribute of every tag, without copies.
+    // The attributes of the tag the last ParseTag parsed, while it parsed.
     const std::vector<std::pair<std::string_view, std::string_view>>& Attributes() const {
         return m_attributes;
     }

@@ -138,9 +138,20 @@ std::size_t CTagScanner::ReadAttribute(std::size_t pos, StringList* names, Strin
 
 std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName, StringList& names,
                                   StringList& values, bool (*keepAttributes)(std::string_view)) {
-    const std::string_view text = m_text;
     names.clear();
     values.clear();
+    const std::size_t after = ParseTag(pos, tagName);
+    if (after != npos && (keepAttributes == nullptr || keepAttributes(tagName))) {
+        for (const auto& [name, value] : m_attributes) {
+            names.emplace_back(name);
+            values.emplace_back(value);
+        }
+    }
+    return after;
+}
+
+std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName) {
+    const std::string_view text = m_text;
     tagName.clear();
     if (pos == npos || pos >= text.size() || text[pos] != '<') {
         return npos;
@@ -186,12 +197,6 @@ std::size_t CTagScanner::ParseTag(std::size_t pos, std::string& tagName, StringL
         }
         if (text[pos] == '>') {
             break;
-        }
-    }
-    if (keepAttributes == nullptr || keepAttributes(tagName)) {
-        for (const auto& [name, value] : m_attributes) {
-            names.emplace_back(name);
-            values.emplace_back(value);
         }
     }
     return pos + 1;
