@@ -235,29 +235,14 @@ bool IsWindows1251Name(const std::string& name) {
            name == "windows1251";
 }
 
-}  // namespace
-
-std::string Utf8ToWindows1251(std::string_view utf8) {
-    CScopedCLocale locale;
-    thread_local CIconvHandle cd = OpenIconv("CP1251//TRANSLIT", "UTF-8");
-    if (!cd) {
-        return std::string(utf8);
-    }
-    // ASCII and the characters the code page holds are converted here; iconv gets only the
-    // rest, each time up to the next ASCII byte. An ASCII byte never belongs to a sequence,
-    // valid or not, and the transliteration maps one character at a time, so the pieces come
-    // out exactly as the whole text through iconv at once.
+// Converts from in[i] on while the bytes are ASCII or characters the code page holds, writing
+// from to[write] on, and stops at the end or at the first byte iconv must take (i is left
+// there). Every such character takes no more bytes out than it came in with, so to may be
+// the input's own buffer: write never passes i.
+void ConvertHeldRun(const unsigned char* in, std::size_t size, std::size_t& i, char* to,
+                    std::size_t& write) {
     const std::array<unsigned char, 0x10000>& held = HeldCharacters();
-    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t size = utf8.size();
-    // Written through a pointer, not appended: pages hold a character of several bytes every
-    // few words, and an append or push_back for each cost more than the conversion. The
-    // output always has room for the rest of the input byte for byte, since ASCII stays one
-    // byte and a held character shrinks to one; only iconv's transliterations may grow.
-    std::string out(size, '\0');
-    char* to = out.data();
-    std::size_t write = 0;
-    std::size_t i = 0;
+    const bool ownBuffer = reinterpret_cast<const unsigned char*>(to) == in;
     while (i < size) {
         const unsigned char lead = in[i];
         if (lead < 0x80) {
@@ -265,12 +250,17 @@ std::string Utf8ToWindows1251(std::string_view utf8) {
             // Sixteen bytes are stored at a time, up to the first byte above ASCII among
             // them: the output has room for the rest of the input, so a store of sixteen
             // never passes its end, and what follows the ASCII is overwritten next. The
-            // loops below then take only the last few bytes of the text.
+            // loops below then take only the last few bytes of the text. In the input's own
+            // buffer a whole block is stored only where it cannot reach a byte not yet read.
             while (i + 16 <= size) {
                 const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + write), block);
                 const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
                 const unsigned ascii = high != 0 ? static_cast<unsigned>(__builtin_ctz(high)) : 16;
+                if (ascii == 16 || !ownBuffer || write == i || i - write >= 16) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + write), block);
+                } else {
+                    std::memmove(to + write, in + i, ascii);
+                }
                 i += ascii;
                 write += ascii;
                 if (ascii < 16) {
@@ -298,27 +288,104 @@ std::string Utf8ToWindows1251(std::string_view utf8) {
             codePoint = (lead & 0x0Fu) << 12 | (in[i + 1] & 0x3Fu) << 6 | (in[i + 2] & 0x3Fu);
             length = codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF) ? 3 : 0;
         }
-        if (length > 0 && held[codePoint] != 0) {
-            to[write++] = static_cast<char>(held[codePoint]);
-            i += length;
-            continue;
+        if (length == 0 || held[codePoint] == 0) {
+            return;
         }
-        std::size_t end = i + 1;
-        while (end < size && in[end] >= 0x80) {
-            ++end;
+        to[write++] = static_cast<char>(held[codePoint]);
+        i += length;
+    }
+}
+
+// Where the piece that iconv takes from in[i] ends: at the next ASCII byte, which never
+// belongs to a sequence, valid or not.
+std::size_t IconvPieceEnd(const unsigned char* in, std::size_t size, std::size_t i) {
+    std::size_t end = i + 1;
+    while (end < size && in[end] >= 0x80) {
+        ++end;
+    }
+    return end;
+}
+
+// The conversion of text from its byte `from` on, in its own buffer (the bytes before `from`
+// are dropped). A transliteration longer than its character could overtake the input not
+// yet read: from there on the output goes to a new buffer.
+void Utf8ToWindows1251InPlaceFrom(std::string& text, std::size_t from) {
+    CScopedCLocale locale;
+    thread_local CIconvHandle cd = OpenIconv("CP1251//TRANSLIT", "UTF-8");
+    if (!cd) {
+        text.erase(0, from);
+        return;
+    }
+    char* const data = text.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(data);
+    const std::size_t size = text.size();
+    std::size_t write = 0;
+    std::size_t i = from;
+    for (;;) {
+        ConvertHeldRun(in, size, i, data, write);
+        if (i == size) {
+            break;
         }
+        const std::size_t end = IconvPieceEnd(in, size, i);
+        const std::string piece = RunIconv(static_cast<iconv_t>(cd.get()),
+                                           std::string_view(text).substr(i, end - i), SkipUtf8);
+        if (write + piece.size() > end) {
+            std::string out;
+            out.reserve(write + piece.size() + (size - end));
+            out.append(data, write).append(piece);
+            out.append(Utf8ToWindows1251(std::string_view(text).substr(end)));
+            text = std::move(out);
+            return;
+        }
+        std::memcpy(data + write, piece.data(), piece.size());
+        write += piece.size();
+        i = end;
+    }
+    text.resize(write);
+}
+
+}  // namespace
+
+std::string Utf8ToWindows1251(std::string_view utf8) {
+    CScopedCLocale locale;
+    thread_local CIconvHandle cd = OpenIconv("CP1251//TRANSLIT", "UTF-8");
+    if (!cd) {
+        return std::string(utf8);
+    }
+    // ASCII and the characters the code page holds are converted here; iconv gets only the
+    // rest, each time up to the next ASCII byte. An ASCII byte never belongs to a sequence,
+    // valid or not, and the transliteration maps one character at a time, so the pieces come
+    // out exactly as the whole text through iconv at once.
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    // Written through a pointer, not appended: pages hold a character of several bytes every
+    // few words, and an append or push_back for each cost more than the conversion. The
+    // output always has room for the rest of the input byte for byte, since ASCII stays one
+    // byte and a held character shrinks to one; only iconv's transliterations may grow.
+    std::string out(size, '\0');
+    std::size_t write = 0;
+    std::size_t i = 0;
+    for (;;) {
+        ConvertHeldRun(in, size, i, out.data(), write);
+        if (i == size) {
+            break;
+        }
+        const std::size_t end = IconvPieceEnd(in, size, i);
         const std::string piece =
             RunIconv(static_cast<iconv_t>(cd.get()), utf8.substr(i, end - i), SkipUtf8);
         i = end;
         if (write + piece.size() + (size - i) > out.size()) {
             out.resize(std::max(2 * out.size(), write + piece.size() + (size - i)));
-            to = out.data();
         }
-        std::memcpy(to + write, piece.data(), piece.size());
+        std::memcpy(out.data() + write, piece.data(), piece.size());
         write += piece.size();
     }
     out.resize(write);
     return out;
+}
+
+void Utf8ToWindows1251InPlace(std::string& text) {
+    Utf8ToWindows1251InPlaceFrom(text, 0);
 }
 
 std::string Windows1251ToUtf8(std::string_view cp1251) {
@@ -420,6 +487,19 @@ std::string DetectPageCharset(std::string_view page) {
         name.push_back(AsciiLower(page[pos++]));
     }
     return name;
+}
+
+void ConvertPageToWindows1251(std::string& page) {
+    const std::string charset = DetectPageCharset(page);
+    if (charset == "utf-8") {
+        Utf8ToWindows1251InPlaceFrom(page, StartsWithUtf8Bom(page) ? 3 : 0);
+        return;
+    }
+    std::string out;
+    if (!charset.empty() && !IsWindows1251Name(charset) &&
+        ConvertToWindows1251(page, charset, out)) {
+        page = std::move(out);
+    }
 }
 
 std::string PageToWindows1251(std::string_view page) {

@@ -12,6 +12,10 @@ namespace lze {
 // every byte that is not part of a valid UTF-8 sequence becomes '?'. Locale-independent.
 std::string Utf8ToWindows1251(std::string_view utf8);
 
+// The same conversion in text's own buffer: only a transliteration longer than its character
+// needs another, so a large text is not held twice.
+void Utf8ToWindows1251InPlace(std::string& text);
+
 // Windows-1251 to UTF-8; the undefined byte 0x98 becomes U+FFFD.
 std::string Windows1251ToUtf8(std::string_view cp1251);
 
@@ -23,6 +27,9 @@ bool ConvertToWindows1251(std::string_view text, std::string_view charset, std::
 // declares charset=utf-8 (also quoted) is converted from UTF-8; otherwise the first charset=
 // declaration decides; windows-1251 and undeclared pages are taken as they are.
 std::string PageToWindows1251(std::string_view page);
+
+// The same step on a page the caller gives up, converted in its own buffer where it can be.
+void ConvertPageToWindows1251(std::string& page);
 
 // The charset name that PageToWindows1251 acts on: "utf-8", the declared name, or empty.
 std::string DetectPageCharset(std::string_view page);

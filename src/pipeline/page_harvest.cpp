@@ -5,6 +5,7 @@
 #include "engine/keyword_counter.h"
 #include "engine/link_join.h"
 #include "engine/page_parser.h"
+#include "engine/search_engine_table.h"
 #include "engine/word_table.h"
 #include "pipeline/keyword_sources.h"
 #include "search/result_page_frame.h"
@@ -14,44 +15,49 @@ namespace lze {
 
 void CPageHarvest::OnPageLoaded(const CPageDelivery& delivery, const CHarvestSettings& settings) {
     const std::string_view raw = CutAtNul(delivery.page);
-    if (delivery.isWindows1251) {
-        ProcessPage(delivery.url, std::string(raw), settings, delivery.collectLinks,
-                    delivery.recordSources);
-    } else {
-        ProcessPage(delivery.url, PageToWindows1251(raw), settings, delivery.collectLinks,
-                    delivery.recordSources);
-    }
+    HarvestPage(delivery.url, delivery.isWindows1251 ? std::string(raw) : PageToWindows1251(raw),
+                settings, delivery.collectLinks, delivery.recordSources);
 }
 
 void CPageHarvest::OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings& settings) {
-    // The delivered bytes go as soon as the page is converted: a large page is not held twice
-    // while it is harvested.
-    std::string page;
-    delivery.page.resize(CutAtNul(delivery.page).size());
-    if (delivery.isWindows1251) {
-        page = std::move(delivery.page);
-    } else {
-        page = PageToWindows1251(delivery.page);
-        std::string().swap(delivery.page);
+    // The delivered bytes are converted where they are: a large page is not held twice while
+    // it is harvested.
+    std::string page = std::move(delivery.page);
+    page.resize(CutAtNul(page).size());
+    if (!delivery.isWindows1251) {
+        ConvertPageToWindows1251(page);
     }
-    ProcessPage(delivery.url, page, settings, delivery.collectLinks, delivery.recordSources);
-}
-
-void CPageHarvest::ProcessPage(const std::string& url, const std::string& page,
-                               const CHarvestSettings& settings, bool collectLinks,
-                               bool recordSources) {
-    HarvestPage(url, page, settings, collectLinks, recordSources);
+    HarvestPage(delivery.url, std::move(page), settings, delivery.collectLinks,
+                delivery.recordSources);
 }
 
 void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
-                               const CHarvestSettings& s, bool collectLinks, bool recordSources) {
+                               const CHarvestSettings& settings, bool collectLinks,
+                               bool recordSources) {
+    HarvestLowered(url, &page, LowerCase(page), settings, collectLinks, recordSources);
+}
+
+void CPageHarvest::HarvestPage(const std::string& url, std::string&& page,
+                               const CHarvestSettings& settings, bool collectLinks,
+                               bool recordSources) {
+    // Only the links and a result page's records keep the letters' case; without them the
+    // page itself becomes the lower-cased copy.
+    if (collectLinks || IsSearchEngineAddress(url)) {
+        HarvestLowered(url, &page, LowerCase(page), settings, collectLinks, recordSources);
+        return;
+    }
+    LowerCaseInPlace(page);
+    HarvestLowered(url, nullptr, std::move(page), settings, collectLinks, recordSources);
+}
+
+void CPageHarvest::HarvestLowered(const std::string& url, const std::string* page,
+                                  std::string lowered, const CHarvestSettings& s, bool collectLinks,
+                                  bool recordSources) {
     m_strPageUrl = url;
     m_pageKeywords.clear();
     m_keywordSources.clear();
     m_keywordCounts.clear();
 
-    // The extractions below read the page lower-cased; lower-case it once for all of them.
-    std::string lowered = LowerCase(page);
     // One scan finds where every tag the extractions below read may start.
     const bool anyTag = s.bGrabH1 || s.bGrabH2 || s.bGrabH3 || s.bGrabH4 || s.bGrabH5 ||
                         s.bGrabTitle || s.bShouldExtractKeywordsFromMetaTags || s.bGrabAlt;
@@ -101,13 +107,15 @@ void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
     }
 
     if (collectLinks) {
-        ExtractLinks(page, GetHostName(url), url, m_resultUrls);
+        ExtractLinks(*page, GetHostName(url), url, m_resultUrls);
     } else {
         m_resultUrls.clear();
     }
     // A result page's addresses replace its links; its markers are found in the same
     // lower-cased copy.
-    HarvestSearchResults(url, page, lowered);
+    if (page != nullptr) {
+        HarvestSearchResults(url, *page, lowered);
+    }
 
     // Nothing after the body step changes the keywords, so the duplicates go with it, where
     // the body phrases need not be compared as strings. The lower-cased page is read for the

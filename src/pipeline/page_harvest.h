@@ -36,17 +36,18 @@ class CPageHarvest {
     CPageHarvest(CPageHarvest&&) noexcept = default;
     CPageHarvest& operator=(CPageHarvest&&) noexcept = default;
 
-    // Charset step, then ProcessPage. Autosave and display are the caller's (they need the
+    // Charset step, then HarvestPage. Autosave and display are the caller's (they need the
     // panel's check marks and the file), see results/autosave.h.
     void OnPageLoaded(const CPageDelivery& delivery, const CHarvestSettings& settings);
-    // The same, taking the delivered bytes over (they are freed once the page is converted).
+    // The same, taking the delivered bytes over: they are converted and harvested in their
+    // own buffer where they can be.
     void OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings& settings);
-    void ProcessPage(const std::string& url, const std::string& page,
-                     const CHarvestSettings& settings, bool collectLinks = true,
-                     bool recordSources = false);
+    // The harvest of a Windows-1251 page.
     void HarvestPage(const std::string& url, const std::string& page,
                      const CHarvestSettings& settings, bool collectLinks = true,
                      bool recordSources = false);
+    void HarvestPage(const std::string& url, std::string&& page, const CHarvestSettings& settings,
+                     bool collectLinks = true, bool recordSources = false);
 
     std::string m_strPageUrl;
     StringList m_pageKeywords;
@@ -65,6 +66,10 @@ class CPageHarvest {
     const CSearchResults* m_pOrganic = nullptr;
 
   private:
+    // page: the page as it came, for its links and a result page's records; null when
+    // neither is wanted. lowered: the page lower-cased.
+    void HarvestLowered(const std::string& url, const std::string* page, std::string lowered,
+                        const CHarvestSettings& settings, bool collectLinks, bool recordSources);
     // m_keywordSources from the tag phrases as the parts gave them (each with its part's
     // bit, duplicates and all) and m_keywordCounts.
     void RecordSources(const StringList& tagPhrases, const std::vector<std::uint16_t>& tagSources);

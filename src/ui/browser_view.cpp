@@ -130,7 +130,8 @@ void CLumoraZadozidEzerivuveView::OnNavigateComplete() {
 
 void CLumoraZadozidEzerivuveView::OnSourceReady(std::string url, const QString& html) {
     // The browser has decoded the page already; the harvest gets it in its own code page.
-    std::string source = Utf8ToWindows1251(html.toUtf8().toStdString());
+    std::string source = html.toUtf8().toStdString();
+    Utf8ToWindows1251InPlace(source);
     if (source == m_strLastSource) {
         return;
     }

@@ -17,6 +17,9 @@ class PageCharsetTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(PageCharsetTest, ConvertsToWindows1251) {
     EXPECT_EQ(PageToWindows1251(GetParam().page), GetParam().expected);
+    std::string page = GetParam().page;
+    ConvertPageToWindows1251(page);
+    EXPECT_EQ(page, GetParam().expected) << "converted in its own buffer";
 }
 
 // "Привет, Ёж" in UTF-8 and in Windows-1251.
@@ -42,6 +45,8 @@ const ConversionCase kCases[] = {
      "e \xC5\x92uvre",
      "<meta charset=utf-8>cafe Strasse OEuvre"},
     {"NoAsciiFormGivesQuestionMark", "<meta charset=utf-8>\xE4\xB8\xAD!", "<meta charset=utf-8>?!"},
+    {"TransliterationLongerThanItsCharacter", "<meta charset=utf-8>\xD0\x96 \xC2\xBD of 2",
+     "<meta charset=utf-8>\xC6  1/2  of 2"},
     {"InvalidBytesGiveQuestionMarks",
      "<meta charset=utf-8>a\xFF\xC3"
      "b\xE2\x82",

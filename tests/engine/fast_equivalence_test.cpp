@@ -650,8 +650,11 @@ TEST(CharsetEquivalence, Utf8ToWindows1251MatchesOneIconvCall) {
         for (int i = RandomInt(rng, 0, 25); i > 0; --i) {
             text += RandomWord(rng, kPieces);
         }
-        ASSERT_EQ(Utf8ToWindows1251(text), literal::Utf8ToWindows1251ByIconv(text))
-            << "round " << round;
+        const std::string expected = literal::Utf8ToWindows1251ByIconv(text);
+        ASSERT_EQ(Utf8ToWindows1251(text), expected) << "round " << round;
+        std::string inPlace = text;
+        Utf8ToWindows1251InPlace(inPlace);
+        ASSERT_EQ(inPlace, expected) << "in place, round " << round;
     }
     // Transliterations longer than their bytes, many in a row and between ASCII runs: the
     // output outgrows the input's size.
@@ -660,6 +663,21 @@ TEST(CharsetEquivalence, Utf8ToWindows1251MatchesOneIconvCall) {
         halves += i % 7 == 0 ? "12345678 \xC2\xBD" : "\xC2\xBD\xE2\x85\x9E";
     }
     ASSERT_EQ(Utf8ToWindows1251(halves), literal::Utf8ToWindows1251ByIconv(halves));
+    // In place, the output first falls behind the input (two-byte letters become one byte),
+    // then transliterations catch up with it and overtake it; ASCII runs of every length
+    // between them stop the sixteen-byte stores at every distance behind the input.
+    for (int shrunk = 0; shrunk < 40; shrunk += 3) {
+        std::string text;
+        for (int i = 0; i < shrunk; ++i) {
+            text += "\xD0\x96";
+        }
+        for (int run = 0; run < 40; ++run) {
+            text += std::string(static_cast<std::size_t>(run), 'a' + run % 26) + "\xC2\xBD";
+        }
+        std::string inPlace = text;
+        Utf8ToWindows1251InPlace(inPlace);
+        ASSERT_EQ(inPlace, literal::Utf8ToWindows1251ByIconv(text)) << shrunk;
+    }
     for (int b = 0x80; b < 0x100; ++b) {
         const std::string byte(1, static_cast<char>(b));
         const std::string utf8 = Windows1251ToUtf8(byte);

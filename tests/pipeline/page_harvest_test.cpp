@@ -55,6 +55,11 @@ TEST(PageHarvest, WithoutLinksTheKeywordsAreTheSameAndNoLinkIsCollected) {
     EXPECT_EQ(withoutLinks.m_pageKeywords, withLinks.m_pageKeywords);
     EXPECT_FALSE(withLinks.m_resultUrls.empty());
     EXPECT_TRUE(withoutLinks.m_resultUrls.empty());
+    // A page handed over is lower-cased in its own buffer then: the same keywords.
+    CPageHarvest handedOver;
+    handedOver.OnPageLoaded(std::move(delivery), s);
+    EXPECT_EQ(handedOver.m_pageKeywords, withLinks.m_pageKeywords);
+    EXPECT_TRUE(handedOver.m_resultUrls.empty());
 }
 
 TEST(PageHarvest, Utf8PagesAreConvertedUnlessAlreadyWindows1251) {

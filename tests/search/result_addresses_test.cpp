@@ -19,14 +19,19 @@ struct CAddressesRow {
 class ResultAddressesTest : public testing::TestWithParam<CAddressesRow> {};
 
 TEST_P(ResultAddressesTest, HarvestsTheMendedAddresses) {
-    CPageHarvest harvest;
-    harvest.OnPageLoaded(CPageDelivery{GetParam().searchUrl, GetParam().page, false, false},
-                         CHarvestSettings{});
-    StringList urls;
-    for (const std::string& url : harvest.m_resultUrls) {
-        urls.push_back(Windows1251ToUtf8(url));
+    // Without the page's links the records are still read from the page as it came, in its
+    // letters' case, not from the lower-cased copy the keywords are taken from.
+    for (const bool collectLinks : {true, false}) {
+        CPageHarvest harvest;
+        CPageDelivery delivery{GetParam().searchUrl, GetParam().page, false, false};
+        delivery.collectLinks = collectLinks;
+        harvest.OnPageLoaded(std::move(delivery), CHarvestSettings{});
+        StringList urls;
+        for (const std::string& url : harvest.m_resultUrls) {
+            urls.push_back(Windows1251ToUtf8(url));
+        }
+        EXPECT_EQ(urls, GetParam().expected) << "links collected: " << collectLinks;
     }
-    EXPECT_EQ(urls, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
