@@ -361,28 +361,14 @@ class CBodyPhrases {
         if (m_words.size() < 2) {
             return 0;
         }
-        CKeyCounter<CPair, CPairHash> counter(m_words.size() - 1);
-        const bool prefetch = m_words.size() >= kPrefetchFrom;
-        for (std::size_t i = 0; i + 1 < m_words.size(); ++i) {
-            if (prefetch && i + kPrefetchAhead + 1 < m_words.size()) {
-                counter.Prefetch(std::uint64_t{m_words[i + kPrefetchAhead]} << 32 |
-                                 m_words[i + kPrefetchAhead + 1]);
-            }
-            if (Length(m_words[i]) + Length(m_words[i + 1]) + 1 <= maxPhrase) {
-                counter.Add(std::uint64_t{m_words[i]} << 32 | m_words[i + 1]);
-            }
+        std::vector<CPair> keys;
+        std::vector<std::int32_t> counts;
+        if (HasControlBytes()) {
+            CountPairsByBytes(maxPhrase, keys, counts);
+        } else {
+            CountPairsByWordRanks(maxPhrase, keys, counts);
         }
-        // The merge of the alphabetically sorted phrases: distinct phrases in byte order.
-        const std::vector<CPair>& keys = counter.Keys();
-        const std::vector<std::uint32_t> order =
-            HasControlBytes() ? OrderByBytes(keys) : OrderByWordRanks(keys);
-        std::vector<CPair> sortedKeys(order.size());
-        std::vector<std::int32_t> sortedCounts(order.size());
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            sortedKeys[k] = keys[order[k]];
-            sortedCounts[k] = counter.Counts()[order[k]];
-        }
-        return AppendByFrequency(keywords, sortedKeys, sortedCounts, minFrequency, room);
+        return AppendByFrequency(keywords, keys, counts, minFrequency, room);
     }
 
     std::size_t AppendOneWord(StringList& keywords, int minFrequency, std::size_t room) {
@@ -632,8 +618,18 @@ class CBodyPhrases {
         return sorted.size();
     }
 
-    // Pairs by the byte order of their phrases, for words that may hold bytes below the space.
-    std::vector<std::uint32_t> OrderByBytes(const std::vector<CPair>& keys) const {
+    // The distinct pairs no longer than maxPhrase, in the byte order of their phrases, with
+    // their counts: the merge of the alphabetically sorted phrases. This is for words that
+    // may hold bytes below the space, where the phrases are compared as strings.
+    void CountPairsByBytes(std::size_t maxPhrase, std::vector<CPair>& sortedKeys,
+                           std::vector<std::int32_t>& sortedCounts) const {
+        CKeyCounter<CPair, CPairHash> counter(m_words.size() - 1);
+        for (std::size_t i = 0; i + 1 < m_words.size(); ++i) {
+            if (Length(m_words[i]) + Length(m_words[i + 1]) + 1 <= maxPhrase) {
+                counter.Add(std::uint64_t{m_words[i]} << 32 | m_words[i + 1]);
+            }
+        }
+        const std::vector<CPair>& keys = counter.Keys();
         std::vector<std::string> phrases;
         phrases.reserve(keys.size());
         for (CPair key : keys) {
@@ -645,34 +641,58 @@ class CBodyPhrases {
         }
         std::sort(order.begin(), order.end(),
                   [&](std::uint32_t a, std::uint32_t b) { return phrases[a] < phrases[b]; });
-        return order;
+        sortedKeys.resize(order.size());
+        sortedCounts.resize(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            sortedKeys[k] = keys[order[k]];
+            sortedCounts[k] = counter.Counts()[order[k]];
+        }
     }
 
-    // With no word byte below the space, "a b" < "c d" exactly when (a, b) < (c, d) in word
-    // order: two counting passes over the word ranks, second word then first, sort the pairs.
-    std::vector<std::uint32_t> OrderByWordRanks(const std::vector<CPair>& keys) {
+    // The same where no word byte is below the space: "a b" < "c d" exactly when (a, b) <
+    // (c, d) in word order. So every occurrence becomes the ranks of its two words as one
+    // number, two counting passes over the ranks (second word, then first) sort them, and
+    // equal pairs stand together, to be counted in one walk. No table of the pairs is
+    // searched: on a large page its searches waited for memory, while these passes read and
+    // write in order, but for the counts per rank, which the cache holds.
+    void CountPairsByWordRanks(std::size_t maxPhrase, std::vector<CPair>& sortedKeys,
+                               std::vector<std::int32_t>& sortedCounts) {
         const std::vector<std::uint32_t>& rank = Ranks();
+        const std::vector<std::uint32_t>& byRank = ByRank();
+        std::vector<std::uint64_t> pairs;
+        pairs.reserve(m_words.size() - 1);
+        for (std::size_t i = 0; i + 1 < m_words.size(); ++i) {
+            if (Length(m_words[i]) + Length(m_words[i + 1]) + 1 <= maxPhrase) {
+                pairs.push_back(std::uint64_t{rank[m_words[i]]} << 32 | rank[m_words[i + 1]]);
+            }
+        }
+        std::vector<std::uint64_t> bySecond(pairs.size());
         std::vector<std::uint32_t> start(rank.size() + 1);
-        std::vector<std::uint32_t> bySecond(keys.size());
-        std::vector<std::uint32_t> order(keys.size());
-        auto pass = [&](auto word, auto from, std::vector<std::uint32_t>& to) {
+        auto pass = [&start](const std::vector<std::uint64_t>& from, unsigned shift,
+                             std::vector<std::uint64_t>& to) {
             std::fill(start.begin(), start.end(), 0);
-            for (CPair key : keys) {
-                ++start[rank[word(key)] + 1];
+            for (std::uint64_t pair : from) {
+                ++start[static_cast<std::uint32_t>(pair >> shift) + 1];
             }
             for (std::size_t r = 1; r < start.size(); ++r) {
                 start[r] += start[r - 1];
             }
-            for (std::uint32_t k = 0; k < keys.size(); ++k) {
-                const std::uint32_t index = from(k);
-                to[start[rank[word(keys[index])]]++] = index;
+            for (std::uint64_t pair : from) {
+                to[start[static_cast<std::uint32_t>(pair >> shift)]++] = pair;
             }
         };
-        pass([](CPair key) { return static_cast<std::uint32_t>(key); },
-             [](std::uint32_t k) { return k; }, bySecond);
-        pass([](CPair key) { return static_cast<std::uint32_t>(key >> 32); },
-             [&](std::uint32_t k) { return bySecond[k]; }, order);
-        return order;
+        pass(pairs, 0, bySecond);
+        pass(bySecond, 32, pairs);
+        for (std::size_t k = 0; k < pairs.size();) {
+            std::size_t end = k + 1;
+            while (end < pairs.size() && pairs[end] == pairs[k]) {
+                ++end;
+            }
+            sortedKeys.push_back(std::uint64_t{byRank[pairs[k] >> 32]} << 32 |
+                                 byRank[static_cast<std::uint32_t>(pairs[k])]);
+            sortedCounts.push_back(static_cast<std::int32_t>(end - k));
+            k = end;
+        }
     }
 
     bool HasControlBytes() const {
