@@ -239,8 +239,12 @@ bool IsWindows1251Name(const std::string& name) {
 // from to[write] on, and stops at the end or at the first byte iconv must take (i is left
 // there). Every such character takes no more bytes out than it came in with, so to may be
 // the input's own buffer: write never passes i.
-void ConvertHeldRun(const unsigned char* in, std::size_t size, std::size_t& i, char* to,
-                    std::size_t& write) {
+void ConvertHeldRun(const unsigned char* in, std::size_t size, std::size_t& from, char* to,
+                    std::size_t& written) {
+    // Kept in locals: a store through `to` might change any byte, as far as the compiler
+    // knows, so the callers' variables would be read back from memory after every character.
+    std::size_t i = from;
+    std::size_t write = written;
     const std::array<unsigned char, 0x10000>& held = HeldCharacters();
     const bool ownBuffer = reinterpret_cast<const unsigned char*>(to) == in;
     while (i < size) {
@@ -289,11 +293,13 @@ void ConvertHeldRun(const unsigned char* in, std::size_t size, std::size_t& i, c
             length = codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF) ? 3 : 0;
         }
         if (length == 0 || held[codePoint] == 0) {
-            return;
+            break;
         }
         to[write++] = static_cast<char>(held[codePoint]);
         i += length;
     }
+    from = i;
+    written = write;
 }
 
 // Where the piece that iconv takes from in[i] ends: at the next ASCII byte, which never
