@@ -68,5 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExpectOpenersMatchASearchPerTag(page);
     CPageHarvest harvest;
     harvest.OnPageLoaded(CPageDelivery{url, page, false, isWindows1251}, s);
+    // Without the links the page is lower-cased in its own buffer: the same keywords, and a
+    // result page the same records.
+    CPageDelivery withoutLinks{url, page, false, isWindows1251};
+    withoutLinks.collectLinks = false;
+    CPageHarvest plain;
+    plain.OnPageLoaded(std::move(withoutLinks), s);
+    if (plain.m_pageKeywords != harvest.m_pageKeywords) {
+        __builtin_trap();
+    }
     return 0;
 }

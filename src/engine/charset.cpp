@@ -302,6 +302,13 @@ void ConvertHeldRun(const unsigned char* in, std::size_t size, std::size_t& from
     written = write;
 }
 
+// The converter of the characters the code page lacks, one per thread: a converter keeps a
+// state between calls.
+const CIconvHandle& TransliteratingConverter() {
+    thread_local CIconvHandle cd = OpenIconv("CP1251//TRANSLIT", "UTF-8");
+    return cd;
+}
+
 // Where the piece that iconv takes from in[i] ends: at the next ASCII byte, which never
 // belongs to a sequence, valid or not.
 std::size_t IconvPieceEnd(const unsigned char* in, std::size_t size, std::size_t i) {
@@ -317,7 +324,7 @@ std::size_t IconvPieceEnd(const unsigned char* in, std::size_t size, std::size_t
 // yet read: from there on the output goes to a new buffer.
 void Utf8ToWindows1251InPlaceFrom(std::string& text, std::size_t from) {
     CScopedCLocale locale;
-    thread_local CIconvHandle cd = OpenIconv("CP1251//TRANSLIT", "UTF-8");
+    const CIconvHandle& cd = TransliteratingConverter();
     if (!cd) {
         text.erase(0, from);
         return;
@@ -354,7 +361,7 @@ void Utf8ToWindows1251InPlaceFrom(std::string& text, std::size_t from) {
 
 std::string Utf8ToWindows1251(std::string_view utf8) {
     CScopedCLocale locale;
-    thread_local CIconvHandle cd = OpenIconv("CP1251//TRANSLIT", "UTF-8");
+    const CIconvHandle& cd = TransliteratingConverter();
     if (!cd) {
         return std::string(utf8);
     }
