@@ -482,16 +482,29 @@ bool ConvertToWindows1251(std::string_view text, std::string_view charset, std::
 }
 
 std::string DetectPageCharset(std::string_view page) {
-    if (StartsWithUtf8Bom(page) || FindCaseless(page, "charset=utf-8") != std::string_view::npos ||
-        FindCaseless(page, "charset=\"utf-8\"") != std::string_view::npos ||
-        FindCaseless(page, "charset='utf-8'") != std::string_view::npos) {
+    if (StartsWithUtf8Bom(page)) {
         return "utf-8";
     }
-    std::size_t pos = FindCaseless(page, "charset=");
-    if (pos == std::string_view::npos) {
+    // A declaration of UTF-8 anywhere wins, else the first declaration decides. Each begins
+    // with "charset=", so one search through its occurrences finds both: a page that
+    // declares another charset is read once, not once for each way of writing UTF-8.
+    static constexpr std::string_view kDeclaration = "charset=";
+    static constexpr std::string_view kUtf8Values[] = {"utf-8", "\"utf-8\"", "'utf-8'"};
+    std::size_t first = std::string_view::npos;
+    for (std::size_t at = FindCaseless(page, kDeclaration); at != std::string_view::npos;
+         at = FindCaseless(page, kDeclaration, at + 1)) {
+        first = std::min(first, at);
+        const std::size_t value = at + kDeclaration.size();
+        for (std::string_view utf8 : kUtf8Values) {
+            if (page.size() - value >= utf8.size() && MatchesCaseless(page, value, utf8)) {
+                return "utf-8";
+            }
+        }
+    }
+    if (first == std::string_view::npos) {
         return {};
     }
-    pos += 8;
+    std::size_t pos = first + kDeclaration.size();
     if (pos < page.size() && (page[pos] == '"' || page[pos] == '\'')) {
         ++pos;
     }
