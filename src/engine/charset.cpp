@@ -292,6 +292,15 @@ void ConvertHeldRun(const unsigned char* in, std::size_t size, std::size_t& from
             codePoint = (lead & 0x0Fu) << 12 | (in[i + 1] & 0x3Fu) << 6 | (in[i + 2] & 0x3Fu);
             length = codePoint >= 0x800 && (codePoint < 0xD800 || codePoint > 0xDFFF) ? 3 : 0;
         }
+        if (length == 0 && (i + 1 == size || !IsContinuation(in[i + 1]))) {
+            // A byte no continuation follows cannot be a character: iconv would refuse it
+            // and go on at the next byte, after one '?'. A page in a one-byte code page
+            // that claims to be UTF-8 is made of such bytes, and going through iconv for
+            // each took three times as long as the whole harvest of the page otherwise.
+            to[write++] = '?';
+            ++i;
+            continue;
+        }
         if (length == 0 || held[codePoint] == 0) {
             break;
         }

@@ -683,6 +683,15 @@ TEST(CharsetEquivalence, Utf8ToWindows1251MatchesOneIconvCall) {
         const std::string utf8 = Windows1251ToUtf8(byte);
         ASSERT_EQ(Utf8ToWindows1251(utf8), literal::Utf8ToWindows1251ByIconv(utf8)) << b;
     }
+    // Every byte above ASCII before an ASCII byte, a continuation byte, a lead byte and the
+    // end: a Windows-1251 page that claims to be UTF-8 is made of such pairs.
+    for (int b = 0x80; b < 0x100; ++b) {
+        for (const char* next : {"a", "\x80", "\xBF", "\xC0", "\xD0", "\xE2", "\xF0", "\xFF", ""}) {
+            const std::string text = std::string(1, static_cast<char>(b)) + next;
+            ASSERT_EQ(Utf8ToWindows1251(text), literal::Utf8ToWindows1251ByIconv(text))
+                << b << " before " << next;
+        }
+    }
 }
 
 // ---- Marker search: the same answer as a plain substring search, at every start.
