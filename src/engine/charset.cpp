@@ -538,19 +538,9 @@ void ConvertPageToWindows1251(std::string& page) {
 }
 
 std::string PageToWindows1251(std::string_view page) {
-    std::string charset = DetectPageCharset(page);
-    if (charset == "utf-8") {
-        if (StartsWithUtf8Bom(page)) {
-            page.remove_prefix(3);
-        }
-        return Utf8ToWindows1251(page);
-    }
-    std::string out;
-    if (!charset.empty() && !IsWindows1251Name(charset) &&
-        ConvertToWindows1251(page, charset, out)) {
-        return out;
-    }
-    return std::string(page);
+    std::string converted(page);
+    ConvertPageToWindows1251(converted);
+    return converted;
 }
 
 }  // namespace lze

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/compiled_lists.h"
 #include "engine/text.h"
 #include "engine/word_table.h"
 

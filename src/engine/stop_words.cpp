@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/compiled_lists.h"
 #include "engine/stop_word_passes.h"
 #include "engine/word_scanner.h"
 
