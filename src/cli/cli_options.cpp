@@ -132,10 +132,13 @@ void PrintLinesOf(const Lines& cp1251Lines) {
     // A whole page's vocabulary can be hundreds of thousands of lines: they are joined into
     // blocks of about a megabyte, each converted in one pass and written in one call.
     constexpr std::size_t kBlock = 1 << 20;
-    std::string block;
+    // Kept from call to call, as a run prints one list a page: made and cleared once, not
+    // allocated and zeroed again for every page.
+    thread_local std::string block;
+    thread_local std::string utf8;
+    block.clear();
     block.reserve(kBlock + 4096);
-    std::string utf8;  // kept from block to block: made and cleared once
-    auto flush = [&block, &utf8] {
+    auto flush = [] {
         // The same terminal-safe text as PrintLine gives, line ends kept.
         utf8.resize(std::max(utf8.size(), 3 * block.size() + 4));
         const std::size_t size = WriteEngineTextForTerminal(block, true, utf8.data());

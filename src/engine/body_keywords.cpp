@@ -4,11 +4,15 @@
 // per-stop-word passes, which the engine tests check against the loops written out.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <span>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/body_keywords.h"
 #include "engine/compiled_lists.h"
@@ -91,6 +95,27 @@ void CopyEnds(char* to, const char* from, std::size_t n) {
     std::memcpy(&tail, from + n - sizeof(Chunk), sizeof(Chunk));
     std::memcpy(to, &head, sizeof(Chunk));
     std::memcpy(to + n - sizeof(Chunk), &tail, sizeof(Chunk));
+}
+
+bool HasByteBelowSpace(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // A byte is below the space where its unsigned minimum with 0x1F is itself.
+    const __m128i belowSpace = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, belowSpace), block)) != 0) {
+            return true;
+        }
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        if (bytes[i] < 0x20) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // memcpy for the few bytes of a word, without a call: a call per word cost more than the
@@ -695,15 +720,11 @@ class CBodyPhrases {
         }
     }
 
+    // The blocks hold exactly the distinct words' bytes, end to end: a few long runs to read
+    // sixteen bytes at a time, not a short loop per word.
     bool HasControlBytes() const {
-        for (std::string_view word : m_table.Words()) {
-            for (char c : word) {
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    return true;
-                }
-            }
-        }
-        return false;
+        return std::any_of(m_blocks.begin(), m_blocks.end(),
+                           [](const std::string& block) { return HasByteBelowSpace(block); });
     }
 
     // The distinct words in byte order. They are sorted by their first eight bytes as one
@@ -754,6 +775,10 @@ class CBodyPhrases {
     // number orders two words as their first eight bytes do, and equal numbers leave it open.
     static std::uint64_t LeadingBytes(std::string_view word) {
         std::uint64_t head = 0;
+        if (std::endian::native == std::endian::little && word.size() >= 8) {
+            std::memcpy(&head, word.data(), 8);
+            return __builtin_bswap64(head);
+        }
         const std::size_t n = std::min<std::size_t>(word.size(), 8);
         for (std::size_t k = 0; k < n; ++k) {
             head |= std::uint64_t{static_cast<unsigned char>(word[k])} << (56 - 8 * k);

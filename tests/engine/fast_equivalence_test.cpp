@@ -25,25 +25,11 @@ std::string RandomWord(std::mt19937& rng, const std::vector<std::string>& vocabu
 }
 
 // Words that are prefixes and suffixes of each other, with bytes above 0x7F and below 0x20.
-const std::vector<std::string> kVocabulary = {"a",
-                                              "ab",
-                                              "abc",
-                                              "b",
-                                              "ba",
-                                              "the",
-                                              "then",
-                                              "he",
-                                              "x",
-                                              "xx",
-                                              "\xE0\xE1",
-                                              "\xE0",
-                                              "a\x01",
-                                              "a\x1F"
-                                              "b",
-                                              "zz",
-                                              "of",
-                                              "to",
-                                              "\xFF"};
+// "ab" sorts before "ab\x01", but a phrase it starts sorts after one "ab\x01" starts, as the
+// space that follows it is above 0x01.
+const std::vector<std::string> kVocabulary = {
+    "a",        "ab",   "abc",   "b",     "ba",     "the", "then", "he", "x",   "xx",
+    "\xE0\xE1", "\xE0", "a\x01", "a\x1F", "ab\x01", "zz",  "of",   "to", "\xFF"};
 
 int RandomInt(std::mt19937& rng, int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng);
