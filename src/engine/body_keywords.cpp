@@ -38,11 +38,12 @@ std::size_t Limit(int value) {
 // The body text up to its stop word removal, made in the buffer of the lower-cased page.
 std::string CleanBodyText(std::string text) {
     const std::size_t body = FindMarker(text, "<body");
+    std::size_t start = 0;
     if (body != std::string::npos) {
         const std::size_t close = text.find('>', body);
-        text.erase(0, close != std::string::npos ? close + 1 : body);
+        start = close != std::string::npos ? close + 1 : body;
     }
-    RemoveCommentBlocks(text);
+    RemoveCommentBlocksAfter(text, start);
     RemoveScriptBlocks(text);
     RemoveOptionBlocks(text);
     RemoveStyleBlocks(text);

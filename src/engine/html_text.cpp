@@ -36,14 +36,15 @@ bool StartsAt(std::string_view text, std::size_t pos, std::string_view marker) {
 // moves one byte on (not past the whole opener), so "<!-->" closes itself. Works in place:
 // the write position never passes the read position, and markers are read ahead of it.
 // All closers of one family start with the same byte, which memchr finds.
+// The bytes before from are dropped as well, by the same moves.
 template <std::size_t N>
 void RemoveSections(std::string& text, std::string_view opener,
-                    const std::string_view (&closers)[N]) {
+                    const std::string_view (&closers)[N], std::size_t from = 0) {
     const char closeFirst = closers[0][0];
     char* const data = text.data();
     const std::size_t size = text.size();
     std::size_t write = 0;
-    std::size_t i = 0;
+    std::size_t i = std::min(from, size);
     while (i < size) {
         // Outside: copy the run up to the next opener.
         std::size_t at = FindMarker(text, opener, i);
@@ -411,8 +412,12 @@ void RemoveTags(std::string& text) {
 }
 
 void RemoveCommentBlocks(std::string& text) {
+    RemoveCommentBlocksAfter(text, 0);
+}
+
+void RemoveCommentBlocksAfter(std::string& text, std::size_t from) {
     static constexpr std::string_view closers[] = {"-->"};
-    RemoveSections(text, "<!--", closers);
+    RemoveSections(text, "<!--", closers, from);
 }
 
 void RemoveScriptBlocks(std::string& text) {

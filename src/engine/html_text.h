@@ -30,6 +30,9 @@ void RemoveEntities(std::string& text);
 void RemoveEntitiesAndPunctuation(std::string& text);
 void RemoveTags(std::string& text);
 void RemoveCommentBlocks(std::string& text);
+// The same for the text from `from` on, the bytes before it dropped: as erasing them first,
+// without moving the rest twice.
+void RemoveCommentBlocksAfter(std::string& text, std::size_t from);
 void RemoveScriptBlocks(std::string& text);
 void RemoveOptionBlocks(std::string& text);
 void RemoveStyleBlocks(std::string& text);

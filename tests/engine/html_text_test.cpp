@@ -39,6 +39,12 @@ const CleaningCase kCleaningCases[] = {
      std::string(999, 'x')},
     {"RemoveCommentBlocksDropsComments", RemoveCommentBlocks, "a<!-- x -->b<!--c", "ab"},
     {"RemoveCommentBlocksTakesShortestCommentWhole", RemoveCommentBlocks, "a<!-->b", "ab"},
+    // A comment opened before from is not seen: its closer stays.
+    {"RemoveCommentBlocksAfterDropsTheBytesBeforeFrom",
+     [](std::string& text) { RemoveCommentBlocksAfter(text, 6); }, "<!--a>b-->c<!--d-->e",
+     "b-->ce"},
+    {"RemoveCommentBlocksAfterTheEndIsEmpty",
+     [](std::string& text) { RemoveCommentBlocksAfter(text, 9); }, "ab<!--c", ""},
     {"RemoveScriptBlocksEndsAtNoscriptCloser", RemoveScriptBlocks, "<script>a/noscript>b", "b"},
     {"RemoveScriptBlocksIgnoresNoscriptOpener", RemoveScriptBlocks, "<noscript>a</noscript>b",
      "<noscript>a</noscript>b"},
