@@ -132,13 +132,21 @@ void PrintLinesOf(const Lines& cp1251Lines) {
     // A whole page's vocabulary can be hundreds of thousands of lines: they are joined into
     // blocks of about a megabyte, each converted in one pass and written in one call.
     constexpr std::size_t kBlock = 1 << 20;
-    // Kept from call to call, as a run prints one list a page: made and cleared once, not
-    // allocated and zeroed again for every page.
-    thread_local std::string block;
-    thread_local std::string utf8;
-    block.clear();
-    block.reserve(kBlock + 4096);
-    auto flush = [] {
+    // A run prints one list a page, most of them a few kilobytes: the block takes what the
+    // lines need up to its size, and the converted text's buffer is kept from call to call
+    // rather than allocated and zeroed again for every page.
+    std::size_t bytes = 0;
+    for (std::string_view line : cp1251Lines) {
+        bytes += line.size() + 1;
+        if (bytes >= kBlock) {
+            break;
+        }
+    }
+    std::string block;
+    block.reserve(std::min(bytes, kBlock) + 4096);
+    thread_local std::string keptUtf8;
+    std::string& utf8 = keptUtf8;
+    auto flush = [&block, &utf8] {
         // The same terminal-safe text as PrintLine gives, line ends kept.
         utf8.resize(std::max(utf8.size(), 3 * block.size() + 4));
         const std::size_t size = WriteEngineTextForTerminal(block, true, utf8.data());
