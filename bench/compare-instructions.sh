@@ -9,11 +9,11 @@
 #
 # Inputs: the typical set and big-16M, each in the default mode and uncut
 # (iMaxNumberOfHarvestedKeywordsPerPage=1000000), body extraction on, the project's stop words,
-# one file at a time. Under valgrind each run takes some fifty times as long as without.
+# one file at a time, with the data folder of bench/harvest-throughput.sh. Under valgrind each run takes some fifty times as long as without.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-repo="$(dirname "$here")"
+source "$here/bench-data.sh"
 corpus="${KWBENCH:-/tmp/kwbench}/corpus"
 while getopts "c:" opt; do
     case "$opt" in
@@ -34,9 +34,7 @@ command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install va
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 data="$work/data"
-mkdir -p "$data"
-: > "$data/filters.txt"
-cp "$repo/data/stopwords.txt" "$data/stopwords.txt"
+make_bench_data_dir "$data"
 
 # The instructions one run executes, from cachegrind's summary on stderr.
 count() {

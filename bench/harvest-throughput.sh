@@ -11,7 +11,7 @@
 # Defaults: 5 runs, build/src/cli/lze, $KWBENCH/corpus (bench/make-corpus.sh builds it).
 # Files are harvested one at a time (--jobs 1), as the peer does; a last line gives the typical
 # set's wall time as lze runs it by default, a file per processor at once.
-# Stop words: the project's data/stopwords.txt, or a 300-word list written for the bench; the
+# Stop words: the project's data/stopwords.txt, or a 399-word list written for the bench; the
 # peer reads the same list. The runs of one input alternate (ours, ours uncut, peer), so load
 # from other work on the machine falls on all three alike; the ratios use CPU time, which a
 # busy machine disturbs least, and wall-time ratios are shown beside them.
@@ -19,6 +19,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(dirname "$here")"
+source "$here/bench-data.sh"
 runs=5
 lze="$repo/build/src/cli/lze"
 corpus="${KWBENCH:-/tmp/kwbench}/corpus"
@@ -36,44 +37,7 @@ done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 data="$work/data"
-mkdir -p "$data"
-: > "$data/filters.txt"
-if [[ -s "$repo/data/stopwords.txt" ]]; then
-    cp "$repo/data/stopwords.txt" "$data/stopwords.txt"
-else
-    # 300 frequent English function and web words, one a line.
-    for w in a about above after again against all almost alone along already also although \
-        always am among an and another any anybody anyone anything anywhere are area areas \
-        around as ask asked asking asks at away back backed backing backs be became because \
-        become becomes been before began behind being beings best better between big both but \
-        by came can cannot case cases certain certainly clear clearly come could did differ \
-        different differently do does done down downed downing downs during each early either \
-        end ended ending ends enough even evenly ever every everybody everyone everything \
-        everywhere face faces fact facts far felt few find finds first for four from full \
-        fully further furthered furthering furthers gave general generally get gets give \
-        given gives go going good goods got great greater greatest group grouped grouping \
-        groups had has have having he her here herself high higher highest him himself his \
-        how however i if important in interest interested interesting interests into is it \
-        its itself just keep keeps kind knew know known knows large largely last later latest \
-        least less let lets like likely long longer longest made make making man many may me \
-        member members men might more most mostly mr mrs much must my myself necessary need \
-        needed needing needs never new newer newest next no nobody non noone not nothing now \
-        nowhere number numbers of off often old older oldest on once one only open opened \
-        opening opens or order ordered ordering orders other others our out over part parted \
-        parting parts per perhaps place places point pointed pointing points possible present \
-        presented presenting presents problem problems put puts quite rather really right \
-        room rooms said same saw say says second seconds see seem seemed seeming seems sees \
-        several shall she should show showed showing shows side sides since small smaller \
-        smallest so some somebody someone something somewhere state states still such sure \
-        take taken than that the their them then there therefore these they thing things \
-        think thinks this those though thought thoughts three through thus to today together \
-        too took toward turn turned turning turns two under until up upon us use used uses \
-        very want wanted wanting wants was way ways we well wells went were what when where \
-        whether which while who whole whose why will with within without work worked working \
-        works would year years yet you young younger youngest your yours; do
-        echo "$w"
-    done > "$data/stopwords.txt"
-fi
+make_bench_data_dir "$data"
 
 peer="$here/peer_lxml_counter.py"
 python=/usr/bin/python3
