@@ -158,8 +158,10 @@ CTagOpeners FindTagOpeners(CLowerCasedPage page) {
 
 void ExtractTagText(CLowerCasedPage page, StringList& out, std::string_view tag) {
     const std::string_view text = page.text;
-    const std::string opener = "<" + std::string(tag) + ">";
-    const std::string closer = "</" + std::string(tag) + ">";
+    // Appended in order rather than joined with "<" + ...: at -O3 GCC 12 takes that prefix
+    // insert for an overlapping copy and warns.
+    const std::string opener = std::string("<").append(tag).append(">");
+    const std::string closer = std::string("</").append(tag).append(">");
     const std::vector<std::size_t>* known = nullptr;
     if (page.openers != nullptr) {
         for (std::size_t k = 0; k < std::size(CTagOpeners::kTags); ++k) {

@@ -16,7 +16,8 @@ char AsciiLower(char c) {
 
 std::string MergePaths(const CUrlParts& base, std::string_view referencePath) {
     if (base.hasAuthority && base.path.empty()) {
-        return "/" + std::string(referencePath);
+        // Appended: at -O3 GCC 12 takes "/" + ... for an overlapping copy and warns.
+        return std::string("/").append(referencePath);
     }
     std::size_t slash = base.path.rfind('/');
     if (slash == std::string::npos) {
