@@ -2,14 +2,14 @@
 # The instructions two builds of `lze harvest` execute on the benchmark corpus, counted by
 # valgrind (cachegrind, without its cache model), and the change from the first to the second.
 # A count does not vary from run to run the way time does on a shared or virtual machine, where
-# alternating timed runs can differ by a tenth; it does not see cache misses or mispredicted
-# branches, so a change that moves memory is still to be timed (bench/harvest-throughput.sh).
+# alternating timed runs can differ by a tenth. It does not see cache misses or mispredicted
+# branches: a change can run fewer instructions and take longer, so it is still to be timed.
 #
 #   bench/compare-instructions.sh [-c CORPUS_DIR] BEFORE_BINARY AFTER_BINARY
 #
-# Inputs: the typical set and big-16M, each in the default mode and uncut
-# (iMaxNumberOfHarvestedKeywordsPerPage=1000000), body extraction on, the project's stop words,
-# one file at a time, with the data folder of bench/harvest-throughput.sh. Under valgrind each run takes some fifty times as long as without.
+# Inputs: the typical set and big-16M, each in the default mode and uncut, one file at a time
+# with body extraction on and the data folder of bench/harvest-throughput.sh. Under valgrind a
+# run takes some fifty times as long as without.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
