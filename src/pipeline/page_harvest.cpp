@@ -1,5 +1,7 @@
 #include "pipeline/page_harvest.h"
 
+#include <utility>
+
 #include "engine/body_keywords.h"
 #include "engine/charset.h"
 #include "engine/keyword_counter.h"
@@ -43,7 +45,7 @@ void CPageHarvest::HarvestPage(const std::string& url, std::string&& page,
     // Only the links and a result page's records keep the letters' case; without them the
     // page itself becomes the lower-cased copy.
     if (collectLinks || IsSearchEngineAddress(url)) {
-        HarvestLowered(url, &page, LowerCase(page), settings, collectLinks, recordSources);
+        HarvestPage(url, std::as_const(page), settings, collectLinks, recordSources);
         return;
     }
     LowerCaseInPlace(page);
