@@ -59,6 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (unique != expected) {
         __builtin_trap();
     }
+    // Written as lines: the same keywords, each ended by a line feed.
+    std::string expectedLines;
+    for (const std::string& keyword : expected) {
+        expectedLines.append(keyword).push_back('\n');
+    }
+    StringList tagKeywords = tagPhrases;
+    CKeywordLines lines;
+    ExtractBodyKeywordLines(LowerCase(page), tagKeywords, s, lines);
+    if (lines.Text() != expectedLines || lines.Count() != expected.size()) {
+        __builtin_trap();
+    }
     // With the body counts asked for: the same list, and each body phrase's count at its
     // place, a tag phrase's place included.
     std::vector<std::int32_t> expectedCounts;

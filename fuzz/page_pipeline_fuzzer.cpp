@@ -77,5 +77,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plain.m_pageKeywords != harvest.m_pageKeywords) {
         __builtin_trap();
     }
+    // As lines, the keywords are the same, each ended by a line feed.
+    CPageDelivery asLines{url, page, false, isWindows1251};
+    asLines.collectLinks = false;
+    asLines.keywordLines = true;
+    CPageHarvest lines;
+    lines.OnPageLoaded(std::move(asLines), s);
+    std::string expectedLines;
+    for (const std::string& keyword : harvest.m_pageKeywords) {
+        expectedLines.append(keyword).push_back('\n');
+    }
+    if (!lines.m_pageKeywords.empty() || lines.m_keywordLines.Text() != expectedLines ||
+        lines.m_keywordLines.Count() != harvest.m_pageKeywords.size()) {
+        __builtin_trap();
+    }
     return 0;
 }

@@ -127,14 +127,25 @@ std::size_t ParseJobs(const std::string& value) {
 
 namespace {
 
+// Lines become blocks of about a megabyte, each converted in one pass and written in one call.
+constexpr std::size_t kBlock = 1 << 20;
+
+// A block of whole lines, each with its line end, as terminal-safe UTF-8 on stdout. The
+// converted text's buffer is kept from call to call rather than allocated and zeroed again
+// for every page.
+void WriteLineBlock(std::string_view cp1251) {
+    thread_local std::string keptUtf8;
+    std::string& utf8 = keptUtf8;
+    // The same terminal-safe text as PrintLine gives, line ends kept.
+    utf8.resize(std::max(utf8.size(), 3 * cp1251.size() + 4));
+    const std::size_t size = WriteEngineTextForTerminal(cp1251, true, utf8.data());
+    std::fwrite(utf8.data(), 1, size, stdout);
+}
+
 template <typename Lines>
 void PrintLinesOf(const Lines& cp1251Lines) {
-    // A whole page's vocabulary can be hundreds of thousands of lines: they are joined into
-    // blocks of about a megabyte, each converted in one pass and written in one call.
-    constexpr std::size_t kBlock = 1 << 20;
     // A run prints one list a page, most of them a few kilobytes: the block takes what the
-    // lines need up to its size, and the converted text's buffer is kept from call to call
-    // rather than allocated and zeroed again for every page.
+    // lines need up to its size.
     std::size_t bytes = 0;
     for (std::string_view line : cp1251Lines) {
         bytes += line.size() + 1;
@@ -144,23 +155,15 @@ void PrintLinesOf(const Lines& cp1251Lines) {
     }
     std::string block;
     block.reserve(std::min(bytes, kBlock) + 4096);
-    thread_local std::string keptUtf8;
-    std::string& utf8 = keptUtf8;
-    auto flush = [&block, &utf8] {
-        // The same terminal-safe text as PrintLine gives, line ends kept.
-        utf8.resize(std::max(utf8.size(), 3 * block.size() + 4));
-        const std::size_t size = WriteEngineTextForTerminal(block, true, utf8.data());
-        std::fwrite(utf8.data(), 1, size, stdout);
-        block.clear();
-    };
     for (std::string_view line : cp1251Lines) {
         block.append(line).push_back('\n');
         if (block.size() >= kBlock) {
-            flush();
+            WriteLineBlock(block);
+            block.clear();
         }
     }
     if (!block.empty()) {
-        flush();
+        WriteLineBlock(block);
     }
 }
 
@@ -178,6 +181,23 @@ void PrintLines(const std::vector<std::string>& cp1251Lines) {
 
 void PrintLines(const std::vector<std::string_view>& cp1251Lines) {
     PrintLinesOf(cp1251Lines);
+}
+
+void PrintLineText(std::string_view cp1251Lines) {
+    // Blocks end after a line end, past the block size for a longer line: a CR that ends a
+    // line must meet its LF in the same block to be kept.
+    while (!cp1251Lines.empty()) {
+        std::size_t size = cp1251Lines.size();
+        if (size > kBlock) {
+            std::size_t lineEnd = cp1251Lines.rfind('\n', kBlock - 1);
+            if (lineEnd == std::string_view::npos) {
+                lineEnd = cp1251Lines.find('\n', kBlock);
+            }
+            size = lineEnd != std::string_view::npos ? lineEnd + 1 : size;
+        }
+        WriteLineBlock(cp1251Lines.substr(0, size));
+        cp1251Lines.remove_prefix(size);
+    }
 }
 
 }  // namespace lze::cli

@@ -80,5 +80,7 @@ void PrintLine(const std::string& cp1251);
 // The same for every line of a list, written in large blocks.
 void PrintLines(const std::vector<std::string>& cp1251Lines);
 void PrintLines(const std::vector<std::string_view>& cp1251Lines);
+// The same for a text of whole lines, each ended by LF.
+void PrintLineText(std::string_view cp1251Lines);
 
 }  // namespace lze::cli

@@ -115,6 +115,7 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
             CPageDelivery delivery{AddressToEngineText(typedAddress(name)),
                                    ReadLocalPage(name, options.maxPageBytes), false, false};
             delivery.collectLinks = options.links || json;
+            delivery.keywordLines = !options.links && !json;
             harvest.OnPageLoaded(std::move(delivery), settings);
             std::string line =
                 json ? JsonLine(PageJson(harvest, ValidUtf8(typedAddress(name)), true)) : "";
@@ -124,10 +125,12 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
             const CPageHarvest& harvest = file.harvest;
             if (json) {
                 std::fwrite(file.jsonLine.data(), 1, file.jsonLine.size(), stdout);
+            } else if (options.links) {
+                PrintLines(harvest.m_resultUrls);
             } else {
-                PrintLines(options.links ? harvest.m_resultUrls : harvest.m_pageKeywords);
+                PrintLineText(harvest.m_keywordLines.Text());
             }
-            keywords += harvest.m_pageKeywords.size();
+            keywords += harvest.m_pageKeywords.size() + harvest.m_keywordLines.Count();
             ++tally.visited;
             --tally.queued;
             progress.Update(tally);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +22,7 @@
 #include "engine/frequency_order.h"
 #include "engine/html_text.h"
 #include "engine/keyword_counter.h"
+#include "engine/keyword_lines.h"
 #include "engine/splitting.h"
 #include "engine/stop_word_passes.h"
 #include "engine/stop_words.h"
@@ -362,7 +364,8 @@ class CBodyPhrases {
     // Each Append lists the group's phrases in the exchange loop's order by falling count,
     // those counted at least minFrequency times, at most room of them, and returns the
     // places they take.
-    std::size_t AppendThreeWord(StringList& keywords, std::size_t maxPhrase, int minFrequency,
+    template <typename Sink>
+    std::size_t AppendThreeWord(Sink& keywords, std::size_t maxPhrase, int minFrequency,
                                 std::size_t room) {
         if (m_words.size() < 3) {
             return 0;
@@ -382,7 +385,8 @@ class CBodyPhrases {
         return AppendByFrequency(keywords, counter.Keys(), counter.Counts(), minFrequency, room);
     }
 
-    std::size_t AppendTwoWord(StringList& keywords, std::size_t maxPhrase, int minFrequency,
+    template <typename Sink>
+    std::size_t AppendTwoWord(Sink& keywords, std::size_t maxPhrase, int minFrequency,
                               std::size_t room) {
         if (m_words.size() < 2) {
             return 0;
@@ -397,7 +401,8 @@ class CBodyPhrases {
         return AppendByFrequency(keywords, keys, counts, minFrequency, room);
     }
 
-    std::size_t AppendOneWord(StringList& keywords, int minFrequency, std::size_t room) {
+    template <typename Sink>
+    std::size_t AppendOneWord(Sink& keywords, int minFrequency, std::size_t room) {
         std::vector<std::int32_t> occurrences(m_table.Size(), 0);
         for (std::uint32_t id : m_words) {
             ++occurrences[id];
@@ -590,13 +595,35 @@ class CBodyPhrases {
             out += word.size() + 1;
         }
     }
-    void Append(StringList& keywords, const CTriple& key) const {
+    // The same as a line of their own.
+    void Append(CKeywordLines& lines, std::initializer_list<std::uint32_t> ids) const {
+        std::size_t size = ids.size() - 1;
+        for (std::uint32_t id : ids) {
+            size += Length(id);
+        }
+        char* out = lines.AddUnwritten(size);
+        const char* const end = out + size;
+        for (std::uint32_t id : ids) {
+            const std::string_view word = m_table.Word(id);
+            CopyWord(out, word);
+            out += word.size();
+            if (out != end) {
+                *out++ = ' ';
+            }
+        }
+    }
+    template <typename Sink>
+    void Append(Sink& keywords, const CTriple& key) const {
         Append(keywords, {key[0], key[1], key[2]});
     }
-    void Append(StringList& keywords, CPair key) const {
+    template <typename Sink>
+    void Append(Sink& keywords, CPair key) const {
         Append(keywords, {static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key)});
     }
-    void Append(StringList& keywords, std::uint32_t id) const { Append(keywords, {id}); }
+    template <typename Sink>
+    void Append(Sink& keywords, std::uint32_t id) const {
+        Append(keywords, {id});
+    }
 
     bool IsTagPhrase(const CTriple& key) const {
         return !m_tagFirst.empty() && (m_tagFirst[key[0]] & kTagTriple) != 0 &&
@@ -615,8 +642,8 @@ class CBodyPhrases {
     std::uint32_t TagPhraseIndex(CPair key) const { return m_tagPairs.Find(key); }
     std::uint32_t TagPhraseIndex(std::uint32_t id) const { return m_tagOnes.Find(id); }
 
-    template <typename Key>
-    std::size_t AppendByFrequency(StringList& keywords, const std::vector<Key>& keys,
+    template <typename Sink, typename Key>
+    std::size_t AppendByFrequency(Sink& keywords, const std::vector<Key>& keys,
                                   const std::vector<std::int32_t>& counts, int minFrequency,
                                   std::size_t room) {
         // Falling counts put the frequent phrases first: the rest are never listed.
@@ -624,7 +651,9 @@ class CBodyPhrases {
             counts.begin(), counts.end(), [&](std::int32_t c) { return c >= minFrequency; }));
         const std::vector<std::size_t> sorted =
             ExchangeSortByFrequency(counts, std::min(room, frequent));
-        keywords.reserve(keywords.size() + sorted.size());
+        if constexpr (std::is_same_v<Sink, StringList>) {
+            keywords.reserve(keywords.size() + sorted.size());
+        }
         if (m_pCounts == nullptr) {
             for (std::size_t k : sorted) {
                 if (!IsTagPhrase(keys[k])) {
@@ -813,57 +842,84 @@ class CBodyPhrases {
     std::vector<std::int32_t>* m_pCounts = nullptr;
 };
 
-// counts (with removeDuplicates only): as ExtractBodyKeywordsUnique's bodyCounts.
-void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
-                                    const CHarvestSettings& s, bool removeDuplicates,
-                                    std::vector<std::int32_t>* counts = nullptr) {
-    const CCompiledStopWords* const stopWords =
-        s.m_stopWords.empty() ? nullptr : &CompiledOnThisThread<CCompiledStopWords>(s.m_stopWords);
-    // Stop words against the tag phrases collected so far.
-    if (stopWords != nullptr && !keywords.empty()) {
-        const CWordTable& stop = stopWords->wholeEntries;
-        std::erase_if(keywords,
-                      [&](const std::string& k) { return stop.Find(k) != CWordTable::kAbsent; });
+// The body phrases after the tag phrases, into keywords or lines, at most room of them.
+// tagPhrases: the distinct tag phrases where a body phrase equal to one is to be left out
+// (null: none is), read before the first body phrase is added, so they may be keywords
+// itself; counts (with a list only): as ExtractBodyKeywordsUnique's bodyCounts.
+template <typename Sink>
+void AppendBodyPhrases(std::string lowered, Sink& keywords, const StringList* tagPhrases,
+                       const CHarvestSettings& s, const CCompiledStopWords* stopWords,
+                       std::size_t room, std::vector<std::int32_t>* counts) {
+    if (room == 0 || !(s.bShouldExtract1WordKeywords || s.bShouldExtract2WordKeywords ||
+                       s.bShouldExtract3WordKeywords)) {
+        return;
     }
-
-    // The cap cuts from the end: a group that would start beyond it cannot change the list.
-    // Duplicates count until the cap is applied, so room is measured before they go.
-    const std::size_t cap = Limit(s.iMaxNumberOfHarvestedKeywordsPerPage);
-    std::size_t room = cap > keywords.size() ? cap - keywords.size() : 0;
-    if (removeDuplicates) {
-        if (keywords.size() > cap) {
-            keywords.resize(cap);
-        }
-        RemoveDuplicates(keywords);
+    // The body text lives only while its words are read.
+    CBodyPhrases phrases(CleanBodyText(std::move(lowered)), s, stopWords);
+    if (tagPhrases != nullptr && !tagPhrases->empty()) {
+        phrases.SkipTagPhrases(*tagPhrases);
+    }
+    if constexpr (std::is_same_v<Sink, StringList>) {
         if (counts != nullptr) {
-            counts->assign(keywords.size(), 0);
-        }
-    }
-    if (room > 0 && (s.bShouldExtract1WordKeywords || s.bShouldExtract2WordKeywords ||
-                     s.bShouldExtract3WordKeywords)) {
-        // The body text lives only while its words are read.
-        CBodyPhrases phrases(CleanBodyText(std::move(lowered)), s, stopWords);
-        if (removeDuplicates && !keywords.empty()) {
-            phrases.SkipTagPhrases(keywords);
-        }
-        if (removeDuplicates && counts != nullptr) {
             phrases.CountInto(*counts);
         }
         // Reserved once for all groups: growing the list group by group moved every phrase
         // already listed into a new block each time. The part never filled is never touched,
         // so it takes address space only.
         keywords.reserve(keywords.size() + std::min(room, phrases.MostPhrases()));
-        const std::size_t maxPhrase = Limit(s.iMaxPhraseLength);
-        if (s.bShouldExtract3WordKeywords) {
-            room -= phrases.AppendThreeWord(keywords, maxPhrase, s.iMinKeywordFrequency, room);
-        }
-        if (s.bShouldExtract2WordKeywords && room > 0) {
-            room -= phrases.AppendTwoWord(keywords, maxPhrase, s.iMinKeywordFrequency, room);
-        }
-        if (s.bShouldExtract1WordKeywords && room > 0) {
-            phrases.AppendOneWord(keywords, s.iMinKeywordFrequency, room);
-        }
     }
+    const std::size_t maxPhrase = Limit(s.iMaxPhraseLength);
+    if (s.bShouldExtract3WordKeywords) {
+        room -= phrases.AppendThreeWord(keywords, maxPhrase, s.iMinKeywordFrequency, room);
+    }
+    if (s.bShouldExtract2WordKeywords && room > 0) {
+        room -= phrases.AppendTwoWord(keywords, maxPhrase, s.iMinKeywordFrequency, room);
+    }
+    if (s.bShouldExtract1WordKeywords && room > 0) {
+        phrases.AppendOneWord(keywords, s.iMinKeywordFrequency, room);
+    }
+}
+
+const CCompiledStopWords* StopWordsOf(const CHarvestSettings& s) {
+    return s.m_stopWords.empty() ? nullptr
+                                 : &CompiledOnThisThread<CCompiledStopWords>(s.m_stopWords);
+}
+
+// The tag phrases that stay, and the room left after them: stop words go, and with
+// removeDuplicates the list is cut at the cap and its duplicates go. The cap cuts from the
+// end: a group that would start beyond it cannot change the list. Duplicates count until
+// the cap is applied, so room is measured before they go.
+std::size_t KeepTagPhrases(StringList& keywords, const CHarvestSettings& s,
+                           const CCompiledStopWords* stopWords, bool removeDuplicates) {
+    if (stopWords != nullptr && !keywords.empty()) {
+        const CWordTable& stop = stopWords->wholeEntries;
+        std::erase_if(keywords,
+                      [&](const std::string& k) { return stop.Find(k) != CWordTable::kAbsent; });
+    }
+    const std::size_t cap = Limit(s.iMaxNumberOfHarvestedKeywordsPerPage);
+    const std::size_t room = cap > keywords.size() ? cap - keywords.size() : 0;
+    if (removeDuplicates) {
+        if (keywords.size() > cap) {
+            keywords.resize(cap);
+        }
+        RemoveDuplicates(keywords);
+    }
+    return room;
+}
+
+// counts (with removeDuplicates only): as ExtractBodyKeywordsUnique's bodyCounts.
+void ExtractBodyKeywordsFromLowered(std::string lowered, StringList& keywords,
+                                    const CHarvestSettings& s, bool removeDuplicates,
+                                    std::vector<std::int32_t>* counts = nullptr) {
+    const CCompiledStopWords* const stopWords = StopWordsOf(s);
+    const std::size_t room = KeepTagPhrases(keywords, s, stopWords, removeDuplicates);
+    if (removeDuplicates && counts != nullptr) {
+        counts->assign(keywords.size(), 0);
+    }
+    // The tag phrases are read before the first body phrase joins them.
+    AppendBodyPhrases(std::move(lowered), keywords, removeDuplicates ? &keywords : nullptr, s,
+                      stopWords, room, removeDuplicates ? counts : nullptr);
+    const std::size_t cap = Limit(s.iMaxNumberOfHarvestedKeywordsPerPage);
     if (keywords.size() > cap) {
         keywords.resize(cap);
     }
@@ -888,6 +944,18 @@ void ExtractBodyKeywordsUnique(std::string&& loweredPage, StringList& keywords,
                                const CHarvestSettings& settings,
                                std::vector<std::int32_t>* bodyCounts) {
     ExtractBodyKeywordsFromLowered(std::move(loweredPage), keywords, settings, true, bodyCounts);
+}
+
+void ExtractBodyKeywordLines(std::string&& loweredPage, StringList& tagKeywords,
+                             const CHarvestSettings& settings, CKeywordLines& lines) {
+    const CCompiledStopWords* const stopWords = StopWordsOf(settings);
+    const std::size_t room = KeepTagPhrases(tagKeywords, settings, stopWords, true);
+    lines.Clear();
+    for (const std::string& keyword : tagKeywords) {
+        lines.Add(keyword);
+    }
+    AppendBodyPhrases(std::move(loweredPage), lines, &tagKeywords, settings, stopWords, room,
+                      nullptr);
 }
 
 StringList BodyWords(std::string_view page, const CHarvestSettings& settings) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/harvest_settings.h"
+#include "engine/keyword_lines.h"
 #include "engine/page_parser.h"
 #include "engine/text.h"
 
@@ -28,6 +29,11 @@ void ExtractBodyKeywords(CLowerCasedPage page, StringList& keywords,
 void ExtractBodyKeywordsUnique(std::string&& loweredPage, StringList& keywords,
                                const CHarvestSettings& settings,
                                std::vector<std::int32_t>* bodyCounts = nullptr);
+// ExtractBodyKeywordsUnique with the keywords written as lines: the tag phrases that stay
+// (left in tagKeywords) and after them the body phrases, the same keywords in the same
+// order, without a string made for each body phrase.
+void ExtractBodyKeywordLines(std::string&& loweredPage, StringList& tagKeywords,
+                             const CHarvestSettings& settings, CKeywordLines& lines);
 // First stage of the above: the body word list in page order, stop words removed.
 StringList BodyWords(std::string_view page, const CHarvestSettings& settings);
 

@@ -18,7 +18,7 @@ namespace lze {
 void CPageHarvest::OnPageLoaded(const CPageDelivery& delivery, const CHarvestSettings& settings) {
     const std::string_view raw = CutAtNul(delivery.page);
     HarvestPage(delivery.url, delivery.isWindows1251 ? std::string(raw) : PageToWindows1251(raw),
-                settings, delivery.collectLinks, delivery.recordSources);
+                settings, delivery.collectLinks, delivery.recordSources, delivery.keywordLines);
 }
 
 void CPageHarvest::OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings& settings) {
@@ -30,33 +30,36 @@ void CPageHarvest::OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings
         ConvertPageToWindows1251(page);
     }
     HarvestPage(delivery.url, std::move(page), settings, delivery.collectLinks,
-                delivery.recordSources);
+                delivery.recordSources, delivery.keywordLines);
 }
 
 void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
                                const CHarvestSettings& settings, bool collectLinks,
-                               bool recordSources) {
-    HarvestLowered(url, &page, LowerCase(page), settings, collectLinks, recordSources);
+                               bool recordSources, bool keywordLines) {
+    HarvestLowered(url, &page, LowerCase(page), settings, collectLinks, recordSources,
+                   keywordLines);
 }
 
 void CPageHarvest::HarvestPage(const std::string& url, std::string&& page,
                                const CHarvestSettings& settings, bool collectLinks,
-                               bool recordSources) {
+                               bool recordSources, bool keywordLines) {
     // Only the links and a result page's records keep the letters' case; without them the
     // page itself becomes the lower-cased copy.
     if (collectLinks || IsSearchEngineAddress(url)) {
-        HarvestPage(url, std::as_const(page), settings, collectLinks, recordSources);
+        HarvestPage(url, std::as_const(page), settings, collectLinks, recordSources, keywordLines);
         return;
     }
     LowerCaseInPlace(page);
-    HarvestLowered(url, nullptr, std::move(page), settings, collectLinks, recordSources);
+    HarvestLowered(url, nullptr, std::move(page), settings, collectLinks, recordSources,
+                   keywordLines);
 }
 
 void CPageHarvest::HarvestLowered(const std::string& url, const std::string* page,
                                   std::string lowered, const CHarvestSettings& s, bool collectLinks,
-                                  bool recordSources) {
+                                  bool recordSources, bool keywordLines) {
     m_strPageUrl = url;
     m_pageKeywords.clear();
+    m_keywordLines.Clear();
     m_keywordSources.clear();
     m_keywordCounts.clear();
 
@@ -122,7 +125,12 @@ void CPageHarvest::HarvestLowered(const std::string& url, const std::string* pag
     // Nothing after the body step changes the keywords, so the duplicates go with it, where
     // the body phrases need not be compared as strings. The lower-cased page is read for the
     // last time: the body text is made in its buffer.
-    if (s.bShouldExtractKeywordsFromHTML) {
+    // The lines are written as the body phrases are made, unless the sources, which are
+    // found over the list, are asked for too.
+    const bool linesFromBody = keywordLines && !recordSources && s.bShouldExtractKeywordsFromHTML;
+    if (linesFromBody) {
+        ExtractBodyKeywordLines(std::move(lowered), m_pageKeywords, s, m_keywordLines);
+    } else if (s.bShouldExtractKeywordsFromHTML) {
         ExtractBodyKeywordsUnique(std::move(lowered), m_pageKeywords, s,
                                   recordSources ? &m_keywordCounts : nullptr);
     } else {
@@ -130,6 +138,14 @@ void CPageHarvest::HarvestLowered(const std::string& url, const std::string* pag
     }
     if (recordSources) {
         RecordSources(tagPhrases, tagSources);
+    }
+    if (keywordLines) {
+        if (!linesFromBody) {
+            for (const std::string& keyword : m_pageKeywords) {
+                m_keywordLines.Add(keyword);
+            }
+        }
+        m_pageKeywords.clear();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/harvest_settings.h"
+#include "engine/keyword_lines.h"
 #include "engine/text.h"
 #include "search/search_records.h"
 
@@ -28,6 +29,10 @@ struct CPageDelivery {
     // Where each keyword came from and its count in the body text are recorded too
     // (m_keywordSources, m_keywordCounts), in the same pass, for the site report.
     bool recordSources = false;
+    // The keywords are wanted as the text of their lines (m_keywordLines), as a command line
+    // prints them, and not as a list (m_pageKeywords stays empty): a page's whole vocabulary
+    // is then made without a string for each phrase.
+    bool keywordLines = false;
 };
 
 class CPageHarvest {
@@ -45,17 +50,22 @@ class CPageHarvest {
     // The harvest of a Windows-1251 page.
     void HarvestPage(const std::string& url, const std::string& page,
                      const CHarvestSettings& settings, bool collectLinks = true,
-                     bool recordSources = false);
+                     bool recordSources = false, bool keywordLines = false);
     void HarvestPage(const std::string& url, std::string&& page, const CHarvestSettings& settings,
-                     bool collectLinks = true, bool recordSources = false);
+                     bool collectLinks = true, bool recordSources = false,
+                     bool keywordLines = false);
 
     std::string m_strPageUrl;
     StringList m_pageKeywords;
-    // Parallel to m_pageKeywords when the delivery asked for them (recordSources), empty
-    // otherwise. Sources: the parts of the page (EKeywordSource bits, pipeline/keyword_sources.h)
-    // whose phrases, under the tag phrase rules, give the keyword (whether or not its place in
-    // the list came from them), and kSourceBody where the body step counted it. Counts: that
-    // count, 0 where the body did not count it (see ExtractBodyKeywordsUnique).
+    // The same keywords as lines when the delivery asked for them (keywordLines), empty
+    // otherwise.
+    CKeywordLines m_keywordLines;
+    // Parallel to the keywords (m_pageKeywords or m_keywordLines) when the delivery asked for them
+    // (recordSources), empty otherwise. Sources: the parts of the page (EKeywordSource bits,
+    // pipeline/keyword_sources.h) whose phrases, under the tag phrase rules, give the keyword
+    // (whether or not its place in the list came from them), and kSourceBody where the body step
+    // counted it. Counts: that count, 0 where the body did not count it (see
+    // ExtractBodyKeywordsUnique).
     std::vector<std::uint16_t> m_keywordSources;
     std::vector<std::int32_t> m_keywordCounts;
     StringList m_resultUrls;
@@ -69,7 +79,8 @@ class CPageHarvest {
     // page: the page as it came, for its links and a result page's records; null when
     // neither is wanted. lowered: the page lower-cased.
     void HarvestLowered(const std::string& url, const std::string* page, std::string lowered,
-                        const CHarvestSettings& settings, bool collectLinks, bool recordSources);
+                        const CHarvestSettings& settings, bool collectLinks, bool recordSources,
+                        bool keywordLines);
     // m_keywordSources from the tag phrases as the parts gave them (each with its part's
     // bit, duplicates and all) and m_keywordCounts.
     void RecordSources(const StringList& tagPhrases, const std::vector<std::uint16_t>& tagSources);

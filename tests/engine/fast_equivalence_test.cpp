@@ -2,6 +2,7 @@
 // random inputs full of ties, duplicates, empty and one-element cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "engine/body_keywords.h"
@@ -503,6 +504,21 @@ TEST(BodyKeywordsEquivalence, MatchesTheLiteralPipeline) {
         StringList unique = tagPhrases;
         ExtractBodyKeywordsUnique(LowerCase(page), unique, s);
         ASSERT_EQ(unique, expectedUnique) << "round " << round << " page '" << page << "'";
+
+        // The same written as lines, into lines left from an earlier page.
+        std::string expectedLines;
+        for (const std::string& keyword : expectedUnique) {
+            expectedLines += keyword + "\n";
+        }
+        StringList tagKeywords = tagPhrases;
+        CKeywordLines lines;
+        lines.Add("earlier page");
+        ExtractBodyKeywordLines(LowerCase(page), tagKeywords, s, lines);
+        ASSERT_EQ(lines.Text(), expectedLines) << "round " << round << " page '" << page << "'";
+        ASSERT_EQ(lines.Count(), expectedUnique.size()) << "round " << round;
+        ASSERT_LE(tagKeywords.size(), expectedUnique.size()) << "round " << round;
+        ASSERT_TRUE(std::equal(tagKeywords.begin(), tagKeywords.end(), expectedUnique.begin()))
+            << "round " << round << ": the tag phrases that stay lead the list";
     }
 }
 

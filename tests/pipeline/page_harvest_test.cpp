@@ -62,6 +62,63 @@ TEST(PageHarvest, WithoutLinksTheKeywordsAreTheSameAndNoLinkIsCollected) {
     EXPECT_TRUE(handedOver.m_resultUrls.empty());
 }
 
+// The keywords asked for as lines are the list's, each ended by a line feed, whichever parts
+// run, whether the sources are recorded beside them, and whether the page is handed over.
+TEST(PageHarvest, KeywordsAsLinesAreTheListsKeywords) {
+    struct Row {
+        const char* name;
+        bool body;
+        bool collectLinks;
+        bool recordSources;
+    };
+    const Row rows[] = {
+        {"BodyPhrasesWrittenAsMade", true, false, false},
+        {"BodyPhrasesWithLinks", true, true, false},
+        {"TagPhrasesOnly", false, false, false},
+        {"WithSourcesRecorded", true, false, true},
+    };
+    const std::string page = std::string(kPage) + "<p>Red kites nest. Red kites soar.</p>";
+    for (const Row& row : rows) {
+        CHarvestSettings s;
+        s.bShouldExtractKeywordsFromHTML = row.body;
+        s.bGrabTagTitle = true;
+        CPageDelivery delivery{"http://birds.example/kites/", page, false, false};
+        delivery.collectLinks = row.collectLinks;
+        delivery.recordSources = row.recordSources;
+        CPageHarvest asList;
+        asList.OnPageLoaded(delivery, s);
+        std::string expected;
+        for (const std::string& keyword : asList.m_pageKeywords) {
+            expected += keyword + "\n";
+        }
+        ASSERT_GT(asList.m_pageKeywords.size(), 3u) << row.name;
+
+        delivery.keywordLines = true;
+        for (const bool handedOver : {false, true}) {
+            CPageHarvest asLines;
+            asLines.OnPageLoaded(CPageDelivery{"http://a.example/", "<title>Earlier</title>"}, s);
+            if (handedOver) {
+                asLines.OnPageLoaded(CPageDelivery(delivery), s);
+            } else {
+                asLines.OnPageLoaded(delivery, s);
+            }
+            EXPECT_EQ(asLines.m_keywordLines.Text(), expected) << row.name << " " << handedOver;
+            EXPECT_EQ(asLines.m_keywordLines.Count(), asList.m_pageKeywords.size()) << row.name;
+            EXPECT_TRUE(asLines.m_pageKeywords.empty()) << row.name;
+            EXPECT_EQ(asLines.m_resultUrls, asList.m_resultUrls) << row.name;
+            EXPECT_EQ(asLines.m_keywordSources, asList.m_keywordSources) << row.name;
+            EXPECT_EQ(asLines.m_keywordCounts, asList.m_keywordCounts) << row.name;
+        }
+        // A list asked for after lines holds no lines.
+        CPageHarvest again;
+        again.OnPageLoaded(delivery, s);
+        delivery.keywordLines = false;
+        again.OnPageLoaded(delivery, s);
+        EXPECT_EQ(again.m_keywordLines.Count(), 0u) << row.name;
+        EXPECT_EQ(again.m_pageKeywords, asList.m_pageKeywords) << row.name;
+    }
+}
+
 TEST(PageHarvest, Utf8PagesAreConvertedUnlessAlreadyWindows1251) {
     CHarvestSettings s;
     const std::string utf8Page = "<meta charset=\"utf-8\"><title>\xD0\x9A\xD0\xBE\xD1\x82</title>";
