@@ -595,8 +595,10 @@ class CBodyPhrases {
             out += word.size() + 1;
         }
     }
-    // The same as a line of their own.
-    void Append(CKeywordLines& lines, std::initializer_list<std::uint32_t> ids) const {
+    // The same as a line of their own. Inlined by force, so that each kind of phrase copies
+    // its words without a loop: the call and the loop over the words cost more than the copy.
+    [[gnu::always_inline]] void Append(CKeywordLines& lines,
+                                       std::initializer_list<std::uint32_t> ids) const {
         std::size_t size = ids.size() - 1;
         for (std::uint32_t id : ids) {
             size += Length(id);
@@ -855,7 +857,9 @@ void AppendBodyPhrases(std::string lowered, Sink& keywords, const StringList* ta
         return;
     }
     // The body text lives only while its words are read.
-    CBodyPhrases phrases(CleanBodyText(std::move(lowered)), s, stopWords);
+    std::string cleaned = CleanBodyText(std::move(lowered));
+    const std::size_t textBytes = cleaned.size();
+    CBodyPhrases phrases(std::move(cleaned), s, stopWords);
     if (tagPhrases != nullptr && !tagPhrases->empty()) {
         phrases.SkipTagPhrases(*tagPhrases);
     }
@@ -867,6 +871,11 @@ void AppendBodyPhrases(std::string lowered, Sink& keywords, const StringList* ta
         // already listed into a new block each time. The part never filled is never touched,
         // so it takes address space only.
         keywords.reserve(keywords.size() + std::min(room, phrases.MostPhrases()));
+    } else {
+        // The phrases of a whole vocabulary take about twice the text; a shorter list takes
+        // no more than room phrases of the longest length. What is never written is never
+        // touched, and a longer list grows.
+        keywords.Reserve(std::min(room * (Limit(s.iMaxPhraseLength) + 1), 2 * textBytes + 64));
     }
     const std::size_t maxPhrase = Limit(s.iMaxPhraseLength);
     if (s.bShouldExtract3WordKeywords) {

@@ -29,6 +29,12 @@ class CKeywordLines {
         m_nCount = 0;
     }
     void Add(std::string_view keyword);
+    // Room for this many bytes of lines in all, so that they are not moved on the way.
+    void Reserve(std::size_t bytes) {
+        if (bytes > m_nCapacity) {
+            Grow(bytes - m_nSize);
+        }
+    }
     // Room for one more keyword of `size` bytes: the caller writes them at the pointer, and
     // its line end follows.
     char* AddUnwritten(std::size_t size) {
