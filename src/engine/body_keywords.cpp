@@ -846,8 +846,8 @@ class CBodyPhrases {
 
 // The body phrases after the tag phrases, into keywords or lines, at most room of them.
 // tagPhrases: the distinct tag phrases where a body phrase equal to one is to be left out
-// (null: none is), read before the first body phrase is added, so they may be keywords
-// itself; counts (with a list only): as ExtractBodyKeywordsUnique's bodyCounts.
+// (null: none is), read before the first body phrase is added, so that keywords itself may
+// hold them; counts (with a list only): as ExtractBodyKeywordsUnique's bodyCounts.
 template <typename Sink>
 void AppendBodyPhrases(std::string lowered, Sink& keywords, const StringList* tagPhrases,
                        const CHarvestSettings& s, const CCompiledStopWords* stopWords,
