@@ -581,29 +581,28 @@ class CBodyPhrases {
         return std::string_view(block).substr(at, word.size());
     }
 
-    // Phrases are built once, straight into the list, at their final size.
+    // Phrases are built once, straight into the list or the lines, at their final size.
     void Append(StringList& keywords, std::initializer_list<std::uint32_t> ids) const {
-        std::size_t size = ids.size() - 1;
-        for (std::uint32_t id : ids) {
-            size += Length(id);
-        }
-        std::string& phrase = keywords.emplace_back(size, ' ');
-        char* out = phrase.data();
-        for (std::uint32_t id : ids) {
-            const std::string_view word = m_table.Word(id);
-            CopyWord(out, word);
-            out += word.size() + 1;
-        }
+        const std::size_t size = PhraseSize(ids);
+        WritePhrase(keywords.emplace_back(size, ' ').data(), size, ids);
     }
-    // The same as a line of their own. Inlined by force, so that each kind of phrase copies
-    // its words without a loop: the call and the loop over the words cost more than the copy.
+    // Inlined by force, so that each kind of phrase copies its words without a loop: for the
+    // lines, where no allocation hides them, the call and the loop cost more than the copy.
     [[gnu::always_inline]] void Append(CKeywordLines& lines,
                                        std::initializer_list<std::uint32_t> ids) const {
+        const std::size_t size = PhraseSize(ids);
+        WritePhrase(lines.AddUnwritten(size), size, ids);
+    }
+    [[gnu::always_inline]] std::size_t PhraseSize(std::initializer_list<std::uint32_t> ids) const {
         std::size_t size = ids.size() - 1;
         for (std::uint32_t id : ids) {
             size += Length(id);
         }
-        char* out = lines.AddUnwritten(size);
+        return size;
+    }
+    // The words at out, a space between each two: size bytes, as PhraseSize gives them.
+    [[gnu::always_inline]] void WritePhrase(char* out, std::size_t size,
+                                            std::initializer_list<std::uint32_t> ids) const {
         const char* const end = out + size;
         for (std::uint32_t id : ids) {
             const std::string_view word = m_table.Word(id);
@@ -860,6 +859,7 @@ void AppendBodyPhrases(std::string lowered, Sink& keywords, const StringList* ta
     std::string cleaned = CleanBodyText(std::move(lowered));
     const std::size_t textBytes = cleaned.size();
     CBodyPhrases phrases(std::move(cleaned), s, stopWords);
+    const std::size_t maxPhrase = Limit(s.iMaxPhraseLength);
     if (tagPhrases != nullptr && !tagPhrases->empty()) {
         phrases.SkipTagPhrases(*tagPhrases);
     }
@@ -875,9 +875,8 @@ void AppendBodyPhrases(std::string lowered, Sink& keywords, const StringList* ta
         // The phrases of a whole vocabulary take about twice the text; a shorter list takes
         // no more than room phrases of the longest length. What is never written is never
         // touched, and a longer list grows.
-        keywords.Reserve(std::min(room * (Limit(s.iMaxPhraseLength) + 1), 2 * textBytes + 64));
+        keywords.Reserve(std::min(room * (maxPhrase + 1), 2 * textBytes + 64));
     }
-    const std::size_t maxPhrase = Limit(s.iMaxPhraseLength);
     if (s.bShouldExtract3WordKeywords) {
         room -= phrases.AppendThreeWord(keywords, maxPhrase, s.iMinKeywordFrequency, room);
     }
@@ -960,9 +959,7 @@ void ExtractBodyKeywordLines(std::string&& loweredPage, StringList& tagKeywords,
     const CCompiledStopWords* const stopWords = StopWordsOf(settings);
     const std::size_t room = KeepTagPhrases(tagKeywords, settings, stopWords, true);
     lines.Clear();
-    for (const std::string& keyword : tagKeywords) {
-        lines.Add(keyword);
-    }
+    lines.AddEach(tagKeywords);
     AppendBodyPhrases(std::move(loweredPage), lines, &tagKeywords, settings, stopWords, room,
                       nullptr);
 }

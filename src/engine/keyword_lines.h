@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -29,6 +31,11 @@ class CKeywordLines {
         m_nCount = 0;
     }
     void Add(std::string_view keyword);
+    void AddEach(std::span<const std::string> keywords) {
+        for (const std::string& keyword : keywords) {
+            Add(keyword);
+        }
+    }
     // Room for this many bytes of lines in all, so that they are not moved on the way.
     void Reserve(std::size_t bytes) {
         if (bytes > m_nCapacity) {

@@ -141,9 +141,7 @@ void CPageHarvest::HarvestLowered(const std::string& url, const std::string* pag
     }
     if (keywordLines) {
         if (!linesFromBody) {
-            for (const std::string& keyword : m_pageKeywords) {
-                m_keywordLines.Add(keyword);
-            }
+            m_keywordLines.AddEach(m_pageKeywords);
         }
         m_pageKeywords.clear();
     }
