@@ -225,9 +225,14 @@ class BrowseTest : public QObject {
         m_window->WriteProfileInt("m_iLanguage", 1, "CLumoraZadozidEzerivuveApp");
         QVERIFY(m_window->Start());
         QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("0 слов(а) собрано"));
+        // The loading line is read while the slow page loads: a quick one can be harvested
+        // before the first look.
+        const std::string slow = m_server.Url("/slow.html");
+        m_window->View().Navigate(QString::fromStdString(slow));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->Panel().CountLine(), QStringLiteral("Загрузка"), 5000);
+        QVERIFY(m_window->WaitForShownPage(slow));
         const std::string url = m_server.Url("/cp1251.html");
         m_window->View().Navigate(QString::fromStdString(url));
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->Panel().CountLine(), QStringLiteral("Загрузка"), 5000);
         QVERIFY(m_window->WaitForShownPage(url));
         QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("3 слов(а) собрано"));
         auto* copy = m_window->Panel().findChild<QPushButton*>("copyButton");
