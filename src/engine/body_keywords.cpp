@@ -45,11 +45,7 @@ std::string CleanBodyText(std::string text) {
         const std::size_t close = text.find('>', body);
         start = close != std::string::npos ? close + 1 : body;
     }
-    RemoveCommentBlocksAfter(text, start);
-    RemoveScriptBlocks(text);
-    RemoveOptionBlocks(text);
-    RemoveStyleBlocks(text);
-    RemoveTags(text);
+    RemoveMarkupAfter(text, start);
     RemoveEntitiesAndPunctuation(text);
     return text;
 }

@@ -36,15 +36,17 @@ bool StartsAt(std::string_view text, std::size_t pos, std::string_view marker) {
 // moves one byte on (not past the whole opener), so "<!-->" closes itself. Works in place:
 // the write position never passes the read position, and markers are read ahead of it.
 // All closers of one family start with the same byte, which memchr finds.
-// The bytes before from are dropped as well, by the same moves.
+// Only the text from `from` on is read. The bytes before it are dropped as well, by the same
+// moves, or with keepBefore left where they are for a later pass to drop.
 template <std::size_t N>
 void RemoveSections(std::string& text, std::string_view opener,
-                    const std::string_view (&closers)[N], std::size_t from = 0) {
+                    const std::string_view (&closers)[N], std::size_t from = 0,
+                    bool keepBefore = false) {
     const char closeFirst = closers[0][0];
     char* const data = text.data();
     const std::size_t size = text.size();
-    std::size_t write = 0;
     std::size_t i = std::min(from, size);
+    std::size_t write = keepBefore ? i : 0;
     while (i < size) {
         // Outside: copy the run up to the next opener.
         std::size_t at = FindMarker(text, opener, i);
@@ -390,11 +392,14 @@ void RemoveEntities(std::string& text) {
 // through the 1001st byte after it. One pass does both: no two entities can overlap (each
 // runs from an '&' to the first ';' after it) and none holds a '<' or a '>', so only a tag's
 // 1001 bytes need the entities counted as spaces (SkipTag).
-void RemoveTags(std::string& text) {
+namespace {
+
+// RemoveTags over the text from `from` on, the bytes before it dropped.
+void RemoveTagsAfter(std::string& text, std::size_t from) {
     char* const data = text.data();
     const std::size_t size = text.size();
     std::size_t write = 0;
-    std::size_t i = 0;
+    std::size_t i = std::min(from, size);
     for (;;) {
         MoveUntil(data, size, i, write, kTagOpen, kEntityOpen);
         if (i == size) {
@@ -411,28 +416,40 @@ void RemoveTags(std::string& text) {
     text.resize(write);
 }
 
-void RemoveCommentBlocks(std::string& text) {
-    RemoveCommentBlocksAfter(text, 0);
+constexpr std::string_view kCommentClosers[] = {"-->"};
+constexpr std::string_view kScriptClosers[] = {"/script>", "/noscript>"};
+constexpr std::string_view kOptionClosers[] = {"</option>"};
+constexpr std::string_view kStyleClosers[] = {"</style>"};
+
+}  // namespace
+
+void RemoveTags(std::string& text) {
+    RemoveTagsAfter(text, 0);
 }
 
-void RemoveCommentBlocksAfter(std::string& text, std::size_t from) {
-    static constexpr std::string_view closers[] = {"-->"};
-    RemoveSections(text, "<!--", closers, from);
+void RemoveCommentBlocks(std::string& text) {
+    RemoveSections(text, "<!--", kCommentClosers);
 }
 
 void RemoveScriptBlocks(std::string& text) {
-    static constexpr std::string_view closers[] = {"/script>", "/noscript>"};
-    RemoveSections(text, "<script", closers);
+    RemoveSections(text, "<script", kScriptClosers);
 }
 
 void RemoveOptionBlocks(std::string& text) {
-    static constexpr std::string_view closers[] = {"</option>"};
-    RemoveSections(text, "<option", closers);
+    RemoveSections(text, "<option", kOptionClosers);
 }
 
 void RemoveStyleBlocks(std::string& text) {
-    static constexpr std::string_view closers[] = {"</style>"};
-    RemoveSections(text, "<style", closers);
+    RemoveSections(text, "<style", kStyleClosers);
+}
+
+void RemoveMarkupAfter(std::string& text, std::size_t from) {
+    from = std::min(from, text.size());
+    RemoveSections(text, "<!--", kCommentClosers, from, true);
+    RemoveSections(text, "<script", kScriptClosers, from, true);
+    RemoveSections(text, "<option", kOptionClosers, from, true);
+    RemoveSections(text, "<style", kStyleClosers, from, true);
+    RemoveTagsAfter(text, from);
 }
 
 std::size_t DecodeNumericReference(std::string_view text, std::size_t pos, unsigned char& out) {

@@ -30,12 +30,15 @@ void RemoveEntities(std::string& text);
 void RemoveEntitiesAndPunctuation(std::string& text);
 void RemoveTags(std::string& text);
 void RemoveCommentBlocks(std::string& text);
-// The same for the text from `from` on, the bytes before it dropped: as erasing them first,
-// without moving the rest twice.
-void RemoveCommentBlocksAfter(std::string& text, std::size_t from);
 void RemoveScriptBlocks(std::string& text);
 void RemoveOptionBlocks(std::string& text);
 void RemoveStyleBlocks(std::string& text);
+// The markup passes of the body text in their order (comments, scripts, options, styles,
+// tags) over the text from `from` on, the bytes before it dropped as if erased first: a
+// comment opened before `from` is not seen. They are dropped by the
+// tag pass, which moves every byte it keeps anyway: a page's head dropped by the first pass
+// moved the whole body once more.
+void RemoveMarkupAfter(std::string& text, std::size_t from);
 
 // ---- Fragment text.
 std::size_t DecodeNumericReference(std::string_view text, std::size_t pos, unsigned char& out);

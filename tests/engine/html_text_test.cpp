@@ -40,11 +40,18 @@ const CleaningCase kCleaningCases[] = {
     {"RemoveCommentBlocksDropsComments", RemoveCommentBlocks, "a<!-- x -->b<!--c", "ab"},
     {"RemoveCommentBlocksTakesShortestCommentWhole", RemoveCommentBlocks, "a<!-->b", "ab"},
     // A comment opened before from is not seen: its closer stays.
-    {"RemoveCommentBlocksAfterDropsTheBytesBeforeFrom",
-     [](std::string& text) { RemoveCommentBlocksAfter(text, 6); }, "<!--a>b-->c<!--d-->e",
-     "b-->ce"},
-    {"RemoveCommentBlocksAfterTheEndIsEmpty",
-     [](std::string& text) { RemoveCommentBlocksAfter(text, 9); }, "ab<!--c", ""},
+    {"RemoveMarkupAfterDropsTheBytesBeforeFrom",
+     [](std::string& text) { RemoveMarkupAfter(text, 6); }, "<!--a>b-->c<!--d-->e", "b-->ce"},
+    {"RemoveMarkupAfterTheEndIsEmpty", [](std::string& text) { RemoveMarkupAfter(text, 9); },
+     "ab<!--c", ""},
+    // Every pass reads from `from` on only, and the bytes before it go even where no pass
+    // finds anything to remove.
+    {"RemoveMarkupAfterReadsNothingBeforeFrom",
+     [](std::string& text) { RemoveMarkupAfter(text, 14); },
+     "<style><script<body>a<!--b-->c<script>d</script>e<option>f</option>g<style>h</style>i<b>j",
+     "acegij"},
+    {"RemoveMarkupAfterWithNothingToRemoveDropsTheHead",
+     [](std::string& text) { RemoveMarkupAfter(text, 4); }, "head body text", " body text"},
     {"RemoveScriptBlocksEndsAtNoscriptCloser", RemoveScriptBlocks, "<script>a/noscript>b", "b"},
     {"RemoveScriptBlocksIgnoresNoscriptOpener", RemoveScriptBlocks, "<noscript>a</noscript>b",
      "<noscript>a</noscript>b"},
