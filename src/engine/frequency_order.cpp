@@ -218,7 +218,11 @@ std::vector<std::size_t> ExchangeSortByFrequency(std::span<const std::int32_t> c
             upper.swap(merged);
             pending.clear();
         }
-        merged.resize(upper.size() + own.size());
+        // The class gives its entries in the order of P from |Q| on, so the last class needed
+        // (most often the phrases counted once, the largest) is merged only as far as the
+        // entries it gives. Q's members placed beyond that carry no entry into them.
+        const std::size_t given = std::min(own.size(), limit - sorted.size());
+        merged.resize(upper.size() + given);
         entry.resize(merged.size());
         place.resize(upper.size());
         std::size_t q = 0;
@@ -233,12 +237,12 @@ std::vector<std::size_t> ExchangeSortByFrequency(std::span<const std::int32_t> c
                 entry[j] = merged[j];
             }
         }
-        for (std::size_t t = 0; t < upper.size(); ++t) {
+        for (std::size_t t = 0; t < q; ++t) {
             if (merged[t] != upper[t]) {
                 entry[place[t]] = entry[t];
             }
         }
-        for (std::size_t j = upper.size(); j < merged.size() && sorted.size() < limit; ++j) {
+        for (std::size_t j = upper.size(); j < merged.size(); ++j) {
             sorted.push_back(entry[j]);
         }
         upper.swap(merged);
