@@ -23,6 +23,7 @@
 #include "engine/html_text.h"
 #include "engine/keyword_counter.h"
 #include "engine/keyword_lines.h"
+#include "engine/padded_word_table.h"
 #include "engine/splitting.h"
 #include "engine/stop_word_passes.h"
 #include "engine/stop_words.h"
@@ -298,7 +299,7 @@ class CBodyPhrases {
         }
         // An entry only a plain replace pass can run, or a text without a word of two bytes
         // (whose one word is all of it): the stop words are removed from the text itself.
-        m_table = CWordTable(16);
+        m_table = CPaddedWordTable(16);
         m_blocks.clear();
         m_words.clear();
         RemoveStopWords(cleaned, s.m_stopWords);
@@ -314,7 +315,7 @@ class CBodyPhrases {
             const std::string& phrase = tagPhrases[index];
             // The one word of a text without longer words may hold spaces: look it up whole.
             const std::uint32_t whole = m_table.Find(phrase);
-            if (whole != CWordTable::kAbsent) {
+            if (whole != CPaddedWordTable::kAbsent) {
                 m_tagFirst[whole] |= kTagOne;
                 m_tagOnes.Add(whole, index);
             }
@@ -325,8 +326,8 @@ class CBodyPhrases {
                 const std::size_t end = std::min(phrase.find(' ', start), phrase.size());
                 const std::uint32_t id =
                     count < 3 ? m_table.Find(std::string_view(phrase).substr(start, end - start))
-                              : CWordTable::kAbsent;
-                if (id == CWordTable::kAbsent) {
+                              : CPaddedWordTable::kAbsent;
+                if (id == CPaddedWordTable::kAbsent) {
                     count = 0;
                     break;
                 }
@@ -491,7 +492,11 @@ class CBodyPhrases {
         // As many words as the text can hold, so the list never grows: growing moved it and
         // held the old block meanwhile. What is never filled is never touched.
         m_words.reserve(text.size() / 2 + 1);
-        CWordScanner words(text);
+        // Padded while it is read, so that every word is read in whole 8-byte loads. The
+        // cleaning passes only shrink the page, so the room is most often there.
+        const std::size_t size = text.size();
+        text.append(kWordSlack, ' ');
+        CWordScanner words(std::string_view(text).substr(0, size));
         std::size_t start = 0;
         std::size_t end = 0;
         std::size_t lastWordEnd = 0;
@@ -499,7 +504,7 @@ class CBodyPhrases {
             const auto gap = static_cast<std::uint32_t>(start - lastWordEnd);
             const std::string_view word = std::string_view(text).substr(start, end - start);
             const std::uint32_t id =
-                m_table.Intern(word, [this](std::string_view fresh) { return Keep(fresh); });
+                m_table.InternPadded(word, [this](std::string_view fresh) { return Keep(fresh); });
             if (id == use.size()) {
                 use.push_back(UseOf(word, maxWord, filters));
                 const std::uint32_t entryWord =
@@ -523,6 +528,7 @@ class CBodyPhrases {
             }
             lastWordEnd = end;
         }
+        text.resize(size);
         if (passes) {
             passes->EndText(static_cast<std::uint32_t>(text.size() - lastWordEnd));
         }
@@ -826,7 +832,7 @@ class CBodyPhrases {
     }
 
     std::vector<std::string> m_blocks;  // the distinct words' bytes
-    CWordTable m_table;
+    CPaddedWordTable m_table;
     std::vector<std::uint32_t> m_words;  // kept words in page order, as ids
     std::vector<std::uint32_t> m_byRank;
     std::vector<std::uint32_t> m_rank;

@@ -83,69 +83,61 @@ inline std::size_t SlotsFor(std::size_t expected) {
     return capacity;
 }
 
-class CWordTable {
+// Ids by the low half of their key's hash (their tag), by open addressing: the index of a
+// table whose keys the caller keeps, by id. The tag holds the bits that choose a slot in any
+// table of up to 2^32 slots, so that growing never reads the keys again (a large table's keys
+// lie far apart in memory), and the rest of it tells most other keys apart without reading one.
+class CTagSlots {
   public:
     static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
 
-    explicit CWordTable(std::size_t expected = 64) { Rehash(SlotsFor(expected)); }
+    // Room for `expected` ids at most half full.
+    explicit CTagSlots(std::size_t expected) { Rehash(SlotsFor(expected)); }
 
-    // The id of word, adding it when new.
-    std::uint32_t Intern(std::string_view word) {
-        return Intern(word, [](std::string_view same) { return same; });
-    }
-
-    // The same for a word that may not outlive the table: only when it is new is it added,
-    // as keep(word) returns it (a copy of the same bytes that does), so a word already
-    // present costs one search and no copy.
-    template <typename Keep>
-    std::uint32_t Intern(std::string_view word, Keep&& keep) {
-        if (2 * (m_words.size() + 1) > m_slots.size()) {
+    // Makes room for one more id beside the `count` held, so that slots stay at most half full.
+    void MakeRoom(std::size_t count) {
+        if (2 * (count + 1) > m_slots.size()) {
             Rehash(m_slots.size() * 2);
         }
-        const auto tag = static_cast<std::uint32_t>(HashBytes(word));
+    }
+
+    // The id with this tag that same(id) accepts, or else newId, given that tag, after add().
+    template <typename Same, typename Add>
+    std::uint32_t FindOrAdd(std::uint32_t tag, std::uint32_t newId, Same&& same, Add&& add) {
         for (std::size_t i = tag & m_mask;; i = (i + 1) & m_mask) {
             CSlot& slot = m_slots[i];
             if (slot.id == kAbsent) {
-                slot.id = static_cast<std::uint32_t>(m_words.size());
-                slot.tag = tag;
-                m_words.push_back(keep(word));
-                return slot.id;
+                slot = {newId, tag};
+                add();
+                return newId;
             }
-            if (slot.tag == tag && SameBytes(m_words[slot.id], word)) {
+            if (slot.tag == tag && same(slot.id)) {
                 return slot.id;
             }
         }
     }
 
-    std::uint32_t Find(std::string_view word) const {
-        const auto tag = static_cast<std::uint32_t>(HashBytes(word));
+    // The id with this tag that same(id) accepts, or kAbsent.
+    template <typename Same>
+    std::uint32_t Find(std::uint32_t tag, Same&& same) const {
         for (std::size_t i = tag & m_mask;; i = (i + 1) & m_mask) {
             const CSlot& slot = m_slots[i];
             if (slot.id == kAbsent) {
                 return kAbsent;
             }
-            if (slot.tag == tag && SameBytes(m_words[slot.id], word)) {
+            if (slot.tag == tag && same(slot.id)) {
                 return slot.id;
             }
         }
     }
 
-    // Starts loading the slot where word's search begins, for a caller that looks up many
-    // words of a table too large for the cache: a lookup a few words later then need not wait.
-    // Inlined by force, as GCC may otherwise drop a call that only prefetches.
-    [[gnu::always_inline]] void Prefetch(std::string_view word) const {
-        __builtin_prefetch(&m_slots[static_cast<std::uint32_t>(HashBytes(word)) & m_mask]);
+    // Starts loading the slot where a search for tag begins. Inlined by force, as GCC may
+    // otherwise drop a call that only prefetches.
+    [[gnu::always_inline]] void Prefetch(std::uint32_t tag) const {
+        __builtin_prefetch(&m_slots[tag & m_mask]);
     }
 
-    std::size_t Size() const { return m_words.size(); }
-    std::string_view Word(std::uint32_t id) const { return m_words[id]; }
-    const std::vector<std::string_view>& Words() const { return m_words; }
-
   private:
-    // A slot keeps the low half of its word's hash: the bits that choose a slot in any table
-    // of up to 2^32 slots, so that growing never reads the words again (a large table's words
-    // lie far apart in memory), and the rest of the half tells most other words apart
-    // without reading one.
     struct CSlot {
         std::uint32_t id = kAbsent;
         std::uint32_t tag = 0;
@@ -169,6 +161,52 @@ class CWordTable {
 
     std::vector<CSlot> m_slots;
     std::size_t m_mask = 0;
+};
+
+class CWordTable {
+  public:
+    static constexpr std::uint32_t kAbsent = CTagSlots::kAbsent;
+
+    explicit CWordTable(std::size_t expected = 64) : m_slots(expected) {}
+
+    // The id of word, adding it when new.
+    std::uint32_t Intern(std::string_view word) {
+        return Intern(word, [](std::string_view same) { return same; });
+    }
+
+    // The same for a word that may not outlive the table: only when it is new is it added,
+    // as keep(word) returns it (a copy of the same bytes that does), so a word already
+    // present costs one search and no copy.
+    template <typename Keep>
+    std::uint32_t Intern(std::string_view word, Keep&& keep) {
+        m_slots.MakeRoom(m_words.size());
+        return m_slots.FindOrAdd(
+            TagOf(word), static_cast<std::uint32_t>(m_words.size()),
+            [&](std::uint32_t known) { return SameBytes(m_words[known], word); },
+            [&] { m_words.push_back(keep(word)); });
+    }
+
+    std::uint32_t Find(std::string_view word) const {
+        return m_slots.Find(TagOf(word),
+                            [&](std::uint32_t known) { return SameBytes(m_words[known], word); });
+    }
+
+    // Starts loading the slot where word's search begins, for a caller that looks up many
+    // words of a table too large for the cache: a lookup a few words later then need not wait.
+    [[gnu::always_inline]] void Prefetch(std::string_view word) const {
+        m_slots.Prefetch(TagOf(word));
+    }
+
+    std::size_t Size() const { return m_words.size(); }
+    std::string_view Word(std::uint32_t id) const { return m_words[id]; }
+    const std::vector<std::string_view>& Words() const { return m_words; }
+
+  private:
+    static std::uint32_t TagOf(std::string_view word) {
+        return static_cast<std::uint32_t>(HashBytes(word));
+    }
+
+    CTagSlots m_slots;
     std::vector<std::string_view> m_words;
 };
 
