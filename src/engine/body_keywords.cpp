@@ -160,7 +160,9 @@ class CKeyCounter {
         m_counts.reserve(most);
     }
 
-    void Add(const Key& key) {
+    // Inlined by force: GCC left it a call per phrase, which cost more than the step taken
+    // most often, adding a new key.
+    [[gnu::always_inline]] void Add(const Key& key) {
         if (++m_added == kSample) {
             const std::size_t expected = m_keys.size() * m_most / kSample;
             const std::size_t slots = SlotsFor(std::min(m_most, expected + expected / 4));
@@ -226,9 +228,14 @@ struct CPairHash {
     std::size_t operator()(CPair key) const { return MixKey(key); }
 };
 using CTriple = std::array<std::uint32_t, 3>;
+// Two multiplications, each folded so that the low bits, which choose the slot, take in the
+// high ones: enough for ids, which are small and dense. Two full finalizers in a row put
+// twice the multiplications on the counting's critical path.
 struct CTripleHash {
     std::size_t operator()(const CTriple& key) const {
-        return MixKey((std::uint64_t{key[0]} << 32 | key[1]) ^ MixKey(key[2]));
+        std::uint64_t h = (std::uint64_t{key[0]} << 32 | key[1]) * 0x9E3779B97F4A7C15ULL;
+        h = (h ^ (h >> 32) ^ key[2]) * 0xBF58476D1CE4E5B9ULL;
+        return h ^ (h >> 32);
     }
 };
 
