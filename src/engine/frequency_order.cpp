@@ -222,6 +222,27 @@ std::vector<std::size_t> ExchangeSortByFrequency(std::span<const std::int32_t> c
         // (most often the phrases counted once, the largest) is merged only as far as the
         // entries it gives. Q's members placed beyond that carry no entry into them.
         const std::size_t given = std::min(own.size(), limit - sorted.size());
+        if (upper.size() + own.size() == n) {
+            // The smallest count: P is every position, so P[j] is j and no merge is needed.
+            // Q[t] stands at place Q[t] of P.
+            const std::size_t length = upper.size() + given;
+            entry.resize(length);
+            for (std::size_t j = 0; j < length; ++j) {
+                entry[j] = static_cast<std::uint32_t>(j);
+            }
+            std::size_t q = 0;
+            for (; q < upper.size() && upper[q] < length; ++q) {
+                entry[upper[q]] = kNoEntry;
+            }
+            for (std::size_t t = 0; t < q; ++t) {
+                if (upper[t] != t) {
+                    entry[upper[t]] = entry[t];
+                }
+            }
+            sorted.insert(sorted.end(), entry.begin() + static_cast<std::ptrdiff_t>(upper.size()),
+                          entry.end());
+            break;
+        }
         merged.resize(upper.size() + given);
         entry.resize(merged.size());
         place.resize(upper.size());
