@@ -5,6 +5,7 @@
 
 #include "bench_pages.h"
 #include "engine/body_keywords.h"
+#include "engine/frequency_order.h"
 #include "engine/html_text.h"
 #include "engine/keyword_counter.h"
 #include "engine/page_parser.h"
@@ -132,6 +133,22 @@ void SortByFrequency(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 BENCHMARK(SortByFrequency)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The order by frequency of a page's phrase counts, without moving the phrases, in entries/s:
+// most phrases of a page's text are counted once, a few many times.
+void ExchangeSortByFrequency(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::mt19937 rng(5);
+    std::vector<std::int32_t> counts(n);
+    for (std::int32_t& count : counts) {
+        count = rng() % 10 < 7 ? 1 : static_cast<std::int32_t>(2 + 200 / (1 + rng() % 200));
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lze::ExchangeSortByFrequency(counts, n));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+BENCHMARK(ExchangeSortByFrequency)->Arg(2000)->Arg(600000)->Unit(benchmark::kMicrosecond);
 
 [[maybe_unused]] const bool kRegistered = [] {
     Register("LowerCase", LowerCasing);

@@ -117,8 +117,42 @@ namespace {
 
 constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
 
+// Per bucket b, how many counts fall into bucket b - 1 (start[0] is 0), as a counting sort
+// begins. Counts are tallied in four interleaved sets: most counts are equal, and one tally
+// per bucket made each step wait for the one before to be stored.
+template <typename Bucket>
+std::vector<std::uint32_t> TallyBuckets(std::span<const std::int32_t> counts, std::size_t buckets,
+                                        Bucket&& bucket) {
+    constexpr std::size_t kSets = 4;
+    std::vector<std::uint32_t> start(buckets + 1, 0);
+    if (buckets > (std::size_t{1} << 16)) {
+        for (std::int32_t c : counts) {
+            ++start[bucket(c) + 1];
+        }
+        return start;
+    }
+    std::vector<std::uint32_t> sets(kSets * buckets, 0);
+    std::size_t i = 0;
+    for (; i + kSets <= counts.size(); i += kSets) {
+        for (std::size_t k = 0; k < kSets; ++k) {
+            ++sets[k * buckets + bucket(counts[i + k])];
+        }
+    }
+    for (; i < counts.size(); ++i) {
+        ++sets[bucket(counts[i])];
+    }
+    for (std::size_t b = 0; b < buckets; ++b) {
+        for (std::size_t k = 0; k < kSets; ++k) {
+            start[b + 1] += sets[k * buckets + b];
+        }
+    }
+    return start;
+}
+
 // The positions of the counts grouped by value: classes in falling value, positions rising
-// within a class. classStart has one more element than there are classes.
+// within a class. classStart has one more element than there are classes. The last class,
+// the smallest value, is left unfilled where the counts are few apart: its positions are all
+// those of no other class, and ExchangeSortByFrequency needs no more of it.
 void GroupByValue(std::span<const std::int32_t> counts, std::vector<std::uint32_t>& positions,
                   std::vector<std::uint32_t>& classStart) {
     const std::size_t n = counts.size();
@@ -128,10 +162,11 @@ void GroupByValue(std::span<const std::int32_t> counts, std::vector<std::uint32_
     classStart.clear();
     if (range <= static_cast<std::int64_t>(2 * n + 1024)) {
         // A counting sort; bucket b holds the value high - b.
-        std::vector<std::uint32_t> start(static_cast<std::size_t>(range) + 1, 0);
-        for (std::int32_t c : counts) {
-            ++start[static_cast<std::size_t>(*high - c) + 1];
-        }
+        const std::int32_t highest = *high;
+        const std::int32_t smallest = *low;
+        std::vector<std::uint32_t> start = TallyBuckets(
+            counts, static_cast<std::size_t>(range),
+            [highest](std::int32_t c) { return static_cast<std::size_t>(highest - c); });
         for (std::size_t b = 1; b < start.size(); ++b) {
             if (start[b] != 0) {
                 classStart.push_back(start[b - 1]);
@@ -141,7 +176,9 @@ void GroupByValue(std::span<const std::int32_t> counts, std::vector<std::uint32_
         classStart.push_back(static_cast<std::uint32_t>(n));
         std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
         for (std::uint32_t i = 0; i < n; ++i) {
-            positions[next[static_cast<std::size_t>(*high - counts[i])]++] = i;
+            if (counts[i] != smallest) {
+                positions[next[static_cast<std::size_t>(highest - counts[i])]++] = i;
+            }
         }
         return;
     }
@@ -205,7 +242,9 @@ std::vector<std::size_t> ExchangeSortByFrequency(std::span<const std::int32_t> c
     for (std::size_t c = 0; c < classes && sorted.size() < limit; ++c) {
         const std::span<const std::uint32_t> own(positions.data() + classStart[c],
                                                  classStart[c + 1] - classStart[c]);
-        if (own.size() == 1) {
+        // The last class's positions may be unfilled (GroupByValue); it has a way of its own.
+        const bool smallest = c + 1 == classes;
+        if (own.size() == 1 && !smallest) {
             // A lone entry has no order to find; its position joins Q when a class needs it.
             sorted.push_back(own[0]);
             pending.push_back(own[0]);
@@ -222,9 +261,9 @@ std::vector<std::size_t> ExchangeSortByFrequency(std::span<const std::int32_t> c
         // (most often the phrases counted once, the largest) is merged only as far as the
         // entries it gives. Q's members placed beyond that carry no entry into them.
         const std::size_t given = std::min(own.size(), limit - sorted.size());
-        if (upper.size() + own.size() == n) {
-            // The smallest count: P is every position, so P[j] is j and no merge is needed.
-            // Q[t] stands at place Q[t] of P.
+        if (smallest) {
+            // P is every position, so P[j] is j and no merge is needed. Q[t] stands at place
+            // Q[t] of P.
             const std::size_t length = upper.size() + given;
             entry.resize(length);
             for (std::size_t j = 0; j < length; ++j) {
