@@ -36,17 +36,15 @@ bool StartsAt(std::string_view text, std::size_t pos, std::string_view marker) {
 // moves one byte on (not past the whole opener), so "<!-->" closes itself. Works in place:
 // the write position never passes the read position, and markers are read ahead of it.
 // All closers of one family start with the same byte, which memchr finds.
-// Only the text from `from` on is read. The bytes before it are dropped as well, by the same
-// moves, or with keepBefore left where they are for a later pass to drop.
+// Only the text from `from` on is read and changed: the bytes before it stay as they are.
 template <std::size_t N>
 void RemoveSections(std::string& text, std::string_view opener,
-                    const std::string_view (&closers)[N], std::size_t from = 0,
-                    bool keepBefore = false) {
+                    const std::string_view (&closers)[N], std::size_t from = 0) {
     const char closeFirst = closers[0][0];
     char* const data = text.data();
     const std::size_t size = text.size();
     std::size_t i = std::min(from, size);
-    std::size_t write = keepBefore ? i : 0;
+    std::size_t write = i;
     while (i < size) {
         // Outside: copy the run up to the next opener.
         std::size_t at = FindMarker(text, opener, i);
@@ -388,13 +386,13 @@ void RemoveEntities(std::string& text) {
     text.resize(write);
 }
 
+namespace {
+
 // The four entities become spaces, then every tag goes: from a '<' through the next '>', or
 // through the 1001st byte after it. One pass does both: no two entities can overlap (each
 // runs from an '&' to the first ';' after it) and none holds a '<' or a '>', so only a tag's
 // 1001 bytes need the entities counted as spaces (SkipTag).
-namespace {
-
-// RemoveTags over the text from `from` on, the bytes before it dropped.
+// This is RemoveTags over the text from `from` on, the bytes before it dropped.
 void RemoveTagsAfter(std::string& text, std::size_t from) {
     char* const data = text.data();
     const std::size_t size = text.size();
@@ -445,10 +443,10 @@ void RemoveStyleBlocks(std::string& text) {
 
 void RemoveMarkupAfter(std::string& text, std::size_t from) {
     from = std::min(from, text.size());
-    RemoveSections(text, "<!--", kCommentClosers, from, true);
-    RemoveSections(text, "<script", kScriptClosers, from, true);
-    RemoveSections(text, "<option", kOptionClosers, from, true);
-    RemoveSections(text, "<style", kStyleClosers, from, true);
+    RemoveSections(text, "<!--", kCommentClosers, from);
+    RemoveSections(text, "<script", kScriptClosers, from);
+    RemoveSections(text, "<option", kOptionClosers, from);
+    RemoveSections(text, "<style", kStyleClosers, from);
     RemoveTagsAfter(text, from);
 }
 

@@ -35,9 +35,9 @@ void RemoveOptionBlocks(std::string& text);
 void RemoveStyleBlocks(std::string& text);
 // The markup passes of the body text in their order (comments, scripts, options, styles,
 // tags) over the text from `from` on, the bytes before it dropped as if erased first: a
-// comment opened before `from` is not seen. They are dropped by the
-// tag pass, which moves every byte it keeps anyway: a page's head dropped by the first pass
-// moved the whole body once more.
+// comment opened before `from` is not seen. They are dropped by the tag pass, which moves
+// every byte it keeps anyway: a page's head dropped by the first pass moved the whole body
+// once more.
 void RemoveMarkupAfter(std::string& text, std::size_t from);
 
 // ---- Fragment text.

@@ -18,9 +18,10 @@ namespace lze {
 inline constexpr std::size_t kWordSlack = 16;
 
 // A word of up to 15 bytes is its key: two 8-byte loads masked to its length, with the length
-// in the key's top byte. Reading them needs no branch on the length, which went wrong on most
-// words of a page when a word was read in pieces as long as it allowed. Longer words are
-// hashed and compared byte by byte.
+// in the key's top byte. Reading them needs no branch on the length: reading each word in
+// pieces as long as it allowed took branches that went another way from word to word, and
+// were mispredicted on most words of a page. Longer words are hashed and compared byte by
+// byte.
 class CPaddedWordTable {
   public:
     static constexpr std::uint32_t kAbsent = CTagSlots::kAbsent;

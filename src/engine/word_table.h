@@ -101,7 +101,8 @@ class CTagSlots {
         }
     }
 
-    // The id with this tag that same(id) accepts, or else newId, given that tag, after add().
+    // The id with this tag that same(id) accepts; if there is none, newId takes a slot with
+    // this tag, add() is called and newId is returned.
     template <typename Same, typename Add>
     std::uint32_t FindOrAdd(std::uint32_t tag, std::uint32_t newId, Same&& same, Add&& add) {
         for (std::size_t i = tag & m_mask;; i = (i + 1) & m_mask) {
