@@ -119,13 +119,15 @@ constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
 
 // Per bucket b, how many counts fall into bucket b - 1 (start[0] is 0), as a counting sort
 // begins. Counts are tallied in four interleaved sets: most counts are equal, and one tally
-// per bucket made each step wait for the one before to be stored.
+// per bucket made each step wait for the one before to be stored. Where there are many
+// buckets for the counts, few counts share one, and one set serves; the four sets then take
+// about as much room as the counts at most.
 template <typename Bucket>
 std::vector<std::uint32_t> TallyBuckets(std::span<const std::int32_t> counts, std::size_t buckets,
                                         Bucket&& bucket) {
     constexpr std::size_t kSets = 4;
     std::vector<std::uint32_t> start(buckets + 1, 0);
-    if (buckets > (std::size_t{1} << 16)) {
+    if (buckets > counts.size() / kSets + 64) {
         for (std::int32_t c : counts) {
             ++start[bucket(c) + 1];
         }
