@@ -152,9 +152,7 @@ std::vector<std::uint32_t> TallyBuckets(std::span<const std::int32_t> counts, st
 }
 
 // The positions of the counts grouped by value: classes in falling value, positions rising
-// within a class. classStart has one more element than there are classes. The last class,
-// the smallest value, is left unfilled where the counts are few apart: its positions are all
-// those of no other class, and ExchangeSortByFrequency needs no more of it.
+// within a class. classStart has one more element than there are classes.
 void GroupByValue(std::span<const std::int32_t> counts, std::vector<std::uint32_t>& positions,
                   std::vector<std::uint32_t>& classStart) {
     const std::size_t n = counts.size();
@@ -165,7 +163,6 @@ void GroupByValue(std::span<const std::int32_t> counts, std::vector<std::uint32_
     if (range <= static_cast<std::int64_t>(2 * n + 1024)) {
         // A counting sort; bucket b holds the value high - b.
         const std::int32_t highest = *high;
-        const std::int32_t smallest = *low;
         std::vector<std::uint32_t> start = TallyBuckets(
             counts, static_cast<std::size_t>(range),
             [highest](std::int32_t c) { return static_cast<std::size_t>(highest - c); });
@@ -178,9 +175,7 @@ void GroupByValue(std::span<const std::int32_t> counts, std::vector<std::uint32_
         classStart.push_back(static_cast<std::uint32_t>(n));
         std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
         for (std::uint32_t i = 0; i < n; ++i) {
-            if (counts[i] != smallest) {
-                positions[next[static_cast<std::size_t>(highest - counts[i])]++] = i;
-            }
+            positions[next[static_cast<std::size_t>(highest - counts[i])]++] = i;
         }
         return;
     }
@@ -244,9 +239,7 @@ std::vector<std::size_t> ExchangeSortByFrequency(std::span<const std::int32_t> c
     for (std::size_t c = 0; c < classes && sorted.size() < limit; ++c) {
         const std::span<const std::uint32_t> own(positions.data() + classStart[c],
                                                  classStart[c + 1] - classStart[c]);
-        // The last class's positions may be unfilled (GroupByValue); it has a way of its own.
-        const bool smallest = c + 1 == classes;
-        if (own.size() == 1 && !smallest) {
+        if (own.size() == 1) {
             // A lone entry has no order to find; its position joins Q when a class needs it.
             sorted.push_back(own[0]);
             pending.push_back(own[0]);
@@ -263,9 +256,9 @@ std::vector<std::size_t> ExchangeSortByFrequency(std::span<const std::int32_t> c
         // (most often the phrases counted once, the largest) is merged only as far as the
         // entries it gives. Q's members placed beyond that carry no entry into them.
         const std::size_t given = std::min(own.size(), limit - sorted.size());
-        if (smallest) {
-            // P is every position, so P[j] is j and no merge is needed. Q[t] stands at place
-            // Q[t] of P.
+        if (c + 1 == classes) {
+            // The smallest count: P is every position, so P[j] is j and no merge is needed.
+            // Q[t] stands at place Q[t] of P.
             const std::size_t length = upper.size() + given;
             entry.resize(length);
             for (std::size_t j = 0; j < length; ++j) {
