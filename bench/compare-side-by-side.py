@@ -7,11 +7,11 @@ so the ratio of their times within a round is steady where the times are not. Pr
 the median CPU time of each build and the median and mean of the per-round ratio (after /
 before). Two runs of one build give ratios within about 2 % of 1.
 
-    bench/compare-side-by-side.py [-n ROUNDS] [-c CORPUS_DIR] BEFORE_BINARY AFTER_BINARY
+    bench/compare-side-by-side.py [-n ROUNDS] [-c CORPUS_DIR] [-f FORMAT] BEFORE_BINARY AFTER_BINARY
 
 Inputs, as bench/compare-instructions.sh: the typical set and big-16M, each in the default mode
-and uncut, body extraction on, with the data folder of bench/harvest-throughput.sh. Needs two
-processors.
+and uncut, body extraction on, with the data folder of bench/harvest-throughput.sh; -f json
+times `--format json` output instead of the text. Needs two processors.
 """
 import argparse
 import glob
@@ -65,6 +65,8 @@ def main():
     parser.add_argument("-n", type=int, default=30, help="rounds per input (default 30)")
     parser.add_argument("-c", default=os.path.join(os.environ.get("KWBENCH", "/tmp/kwbench"),
                                                    "corpus"), help="corpus folder")
+    parser.add_argument("-f", default="text", choices=("text", "json"),
+                        help="output format (default text)")
     parser.add_argument("before")
     parser.add_argument("after")
     options = parser.parse_args()
@@ -81,8 +83,8 @@ def main():
         print(f"{'input':<18} {'before ms':>10} {'after ms':>10} {'after/before':>13} {'mean':>7}")
         for name, files in (("typical", typical), ("big-16M", [big])):
             for mode, extra in (("default", []), ("uncut", UNCUT)):
-                args = ["harvest", "--jobs", "1", "--set", "bShouldExtractKeywordsFromHTML=1",
-                        *extra, "--data-dir", data, *files]
+                args = ["harvest", "--jobs", "1", "--format", options.f, "--set",
+                        "bShouldExtractKeywordsFromHTML=1", *extra, "--data-dir", data, *files]
                 a, b, ratios = compare(options.before, options.after, args, options.n)
                 print(f"{name + ' ' + mode:<18} {1000 * statistics.median(a):>10.1f} "
                       f"{1000 * statistics.median(b):>10.1f} {statistics.median(ratios):>13.3f} "

@@ -38,6 +38,25 @@ INSTANTIATE_TEST_SUITE_P(
                               "b\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Texts longer than the escaping reads at a time: each character that needs an escape (and
+// two that need none) at every place of one, with text on both sides.
+TEST(JsonLine, EscapesAtEveryPlaceOfALongText) {
+    const std::pair<std::string, std::string> kEscapes[] = {
+        {"\x7f", "\\u007f"},      {"\xC2\x85", "\\u0085"},  {"\b", "\\u0008"},
+        {"\f", "\\u000c"},        {"\\", "\\\\"},           {"\"", "\\\""},
+        {"\xC2\xA0", "\xC2\xA0"}, {"\xD0\x96", "\xD0\x96"},
+    };
+    for (std::size_t place = 0; place <= 40; ++place) {
+        for (const auto& [text, written] : kEscapes) {
+            const std::string before(place, 'a');
+            const std::string after(40 - place, 'b');
+            EXPECT_EQ(JsonLine(CJson(before + text + after)),
+                      "\"" + before + written + after + "\"\n")
+                << "place " << place << " text '" << written << "'";
+        }
+    }
+}
+
 TEST(JsonLine, ObjectsKeepTheirMemberOrder) {
     const CJson run = {{"stopped", false}, {"keywords", JsonList({"b", "a"})}};
     EXPECT_EQ(JsonLine(run), "{\"stopped\":false,\"keywords\":[\"b\",\"a\"]}\n");
