@@ -136,6 +136,27 @@ inline void CopyWord(char* to, std::string_view word) {
     }
 }
 
+// An allocator whose resize leaves the new elements unset, for a list sized for the most it
+// can hold and then filled in place: zeroing it first cost what filling it in place saved.
+template <typename T>
+struct CUnsetAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = CUnsetAllocator<U>;
+    };
+    CUnsetAllocator() = default;
+    template <typename U>
+    explicit CUnsetAllocator(const CUnsetAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 inline bool Equal(std::uint64_t a, std::uint64_t b) {
     return a == b;
 }
@@ -297,7 +318,7 @@ class CBodyPhrases {
     // stopWords: the settings' stop list compiled, or none when it is empty.
     CBodyPhrases(std::string cleaned, const CHarvestSettings& s,
                  const CCompiledStopWords* stopWords)
-        : m_table(std::min<std::size_t>(cleaned.size() / 64, kWordsAtFirst) + 16) {
+        : m_table(std::min<std::size_t>(cleaned.size() / 24, kWordsAtFirst) + 16) {
         const CFilterMatcher& filters = CompiledOnThisThread<CFilterMatcher>(s.m_filters);
         const bool wordPasses = stopWords == nullptr || stopWords->allMatchable;
         if (wordPasses && ReadWordsDroppingStopWords(
@@ -433,8 +454,10 @@ class CBodyPhrases {
     // From this many words on the counters' tables outgrow the faster caches; below it a
     // prefetch only repeats the hashing.
     static constexpr std::size_t kPrefetchFrom = 1 << 14;
-    // The word table is made for a word in 64 bytes of text, up to this many: on a large page
-    // it lives beside the stop words' occurrences, and it grows by doubling where needed.
+    // The word table is made for a distinct word in 24 bytes of text, up to this many: the
+    // typical set's pages hold one in 27 bytes (median), and a table made for fewer was
+    // grown once or twice on most pages. On a large page, whose words repeat more, it lives
+    // beside the stop words' occurrences, and it grows by doubling where needed.
     static constexpr std::size_t kWordsAtFirst = 1 << 15;
 
     // What the word list keeps of a distinct word.
@@ -497,8 +520,12 @@ class CBodyPhrases {
         // A word of two bytes or more that no entry holds stays for good.
         bool anyWord = false;
         // As many words as the text can hold, so the list never grows: growing moved it and
-        // held the old block meanwhile. What is never filled is never touched.
-        m_words.reserve(text.size() / 2 + 1);
+        // held the old block meanwhile. What is never filled is never touched. Every word is
+        // written at the list's end, and the end moves on past a listed one: a branch on
+        // whether a word is listed went another way at every stop word.
+        m_words.resize(text.size() / 2 + 1);
+        std::uint32_t* const listed = m_words.data();
+        std::size_t listedCount = 0;
         // Padded while it is read, so that every word is read in whole 8-byte loads. The
         // cleaning passes only shrink the page, so the room is most often there.
         const std::size_t size = text.size();
@@ -526,15 +553,15 @@ class CBodyPhrases {
             }
             const std::uint32_t wordRole = role[id];
             if (passes) {
-                passes->AddWord(static_cast<std::uint32_t>(m_words.size()),
+                passes->AddWord(static_cast<std::uint32_t>(listedCount),
                                 static_cast<std::uint32_t>(word.size()),
                                 wordRole == kListedWord ? kOtherWord : wordRole, gap);
             }
-            if (wordRole == kListedWord) {
-                m_words.push_back(id);
-            }
+            listed[listedCount] = id;
+            listedCount += wordRole == kListedWord ? 1 : 0;
             lastWordEnd = end;
         }
+        m_words.resize(listedCount);
         text.resize(size);
         if (passes) {
             passes->EndText(static_cast<std::uint32_t>(text.size() - lastWordEnd));
@@ -840,7 +867,8 @@ class CBodyPhrases {
 
     std::vector<std::string> m_blocks;  // the distinct words' bytes
     CPaddedWordTable m_table;
-    std::vector<std::uint32_t> m_words;  // kept words in page order, as ids
+    // The kept words in page order, as ids.
+    std::vector<std::uint32_t, CUnsetAllocator<std::uint32_t>> m_words;
     std::vector<std::uint32_t> m_byRank;
     std::vector<std::uint32_t> m_rank;
     // Tag phrases a body phrase may equal: per word id, the kinds it starts; then the keys
