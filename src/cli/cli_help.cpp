@@ -194,6 +194,9 @@ std::string MainHelp() {
     AppendEntry(out, "1", "An input could not be read (a missing file, a folder, too large)",
                 kExitWidth);
     AppendEntry(out, "2", "A usage error", kExitWidth);
+    AppendEntry(out, "3",
+                "A run (pages, crawl, search) harvested no page: each was skipped or failed",
+                kExitWidth);
     AppendEntry(out, "130", "The run was stopped by Ctrl-C (its keywords are printed)", kExitWidth);
     out += "\nProgress:\n";
     AppendParagraph(out,

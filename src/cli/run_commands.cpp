@@ -213,7 +213,8 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
         loop.Run().GetHarvestedKeywords(merged);
         keywords.assign(merged.begin(), merged.end());
     }
-    progress.Finish(loop.Run().Tally(), keywords.size(), result == ERunResult::Stopped);
+    const CRunTally tally = loop.Run().Tally();
+    progress.Finish(tally, keywords.size(), result == ERunResult::Stopped);
     PrintKeywords(keywords, result, options.common.format, jsonOutput ? &*report : nullptr);
     std::fflush(stdout);
     if (options.report) {
@@ -223,7 +224,17 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
             return 1;
         }
     }
-    return g_stopRequested.load() ? 130 : 0;
+    if (g_stopRequested.load()) {
+        return 130;
+    }
+    // A run that reached no page (a mistyped host, a site down or closed to crawlers) printed
+    // nothing, and a script must not take that for a site without keywords.
+    if (tally.visited == tally.failed && tally.visited + tally.skipped > 0) {
+        std::fprintf(stderr, "lze: no page could be harvested (%d skipped, %d failed%s)\n",
+                     tally.skipped, tally.failed, options.log ? "" : "; --log shows why");
+        return 3;
+    }
+    return 0;
 }
 
 std::string ToEngineText(const std::string& utf8) {

@@ -467,11 +467,12 @@ TEST_F(LzeHarvest, MaxPagesCapsTheRun) {
     const CRun run =
         Lze("pages http://127.0.0.1:1/a http://127.0.0.1:1/b http://127.0.0.1:1/c --max-pages 2 "
             "--delay 0 --log --set bSkipDeadHosts=0 --set bObeyRobotsTxt=0");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 3);
     const std::string log = Errors();
     EXPECT_EQ(log,
               "Harvesting keywords from http://127.0.0.1:1/a ... 0 keywords harvested\r\n"
-              "Harvesting keywords from http://127.0.0.1:1/b ... 0 keywords harvested\r\n");
+              "Harvesting keywords from http://127.0.0.1:1/b ... 0 keywords harvested\r\n"
+              "lze: no page could be harvested (0 skipped, 2 failed)\n");
     EXPECT_EQ(Lze("pages http://127.0.0.1:1/ --max-pages -1").exitCode, 2);
 }
 
@@ -599,6 +600,43 @@ TEST_F(LzeHarvest, ProgressAndSummaryOnATerminal) {
     const CRun piped = Lze("pages " + site.Url("/a") + " --delay 0");
     EXPECT_EQ(piped.out, "page a\n");
     EXPECT_EQ(Errors(), "");
+}
+
+struct NothingHarvestedRow {
+    const char* name;
+    std::string arguments;  // URL/ stands for the local site, DOWN/ for a port nobody answers
+    int exitCode;
+    std::string error;  // stderr whole
+};
+
+// A run that reached no page printed nothing and ended as a run of pages without keywords
+// does: a script took a mistyped host for an empty site.
+TEST_F(LzeHarvest, ARunThatHarvestsNoPageSaysSoAndExitsThree) {
+    const CLocalSite site;
+    auto expand = [&site](std::string arguments) {
+        for (const auto& [mark, url] : {std::pair<std::string, std::string>{"URL/", site.Url("/")},
+                                        {"DOWN/", "http://127.0.0.1:1/"}}) {
+            for (std::size_t at; (at = arguments.find(mark)) != std::string::npos;) {
+                arguments.replace(at, mark.size(), url);
+            }
+        }
+        return arguments + " --delay 0";
+    };
+    const NothingHarvestedRow rows[] = {
+        {"HostDownIsSkippedByItsRobotsTxt", "crawl DOWN/ --depth 1", 3,
+         "lze: no page could be harvested (1 skipped, 0 failed; --log shows why)\n"},
+        {"HostDownWithoutRobotsFails", "pages DOWN/a --set bObeyRobotsTxt=0 --quiet", 3,
+         "lze: no page could be harvested (0 skipped, 1 failed; --log shows why)\n"},
+        {"MissingStartPage", "crawl URL/missing --depth 2 --format json", 3,
+         "lze: no page could be harvested (0 skipped, 1 failed; --log shows why)\n"},
+        {"OnePageHarvestedAmongFailures", "pages DOWN/a URL/missing URL/a", 0, ""},
+        {"AnEmptyListAsksForNothing", "pages", 0, ""},
+    };
+    for (const NothingHarvestedRow& row : rows) {
+        const CRun run = Lze(expand(row.arguments), "printf ''");
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.name;
+        EXPECT_EQ(Errors(), row.error) << row.name;
+    }
 }
 
 // Whatever bytes a page holds, --format json gives JSON that a strict reader takes, and the
