@@ -45,7 +45,7 @@ struct CRunOptions {
     CCommonOptions common;
     std::vector<std::string> positional;  // as given (UTF-8)
     std::optional<std::string> from;
-    std::optional<std::string> depth;
+    std::optional<int> depth;
     double delaySeconds = 1.0;
     std::optional<std::string> autosave;
     std::optional<bool> recordUrls;
@@ -63,6 +63,17 @@ int ParseMaxPages(const std::string& text) {
         throw CUsageError("--max-pages takes a number of pages (0 for no cap), not '" + text + "'");
     }
     return pages;
+}
+
+// Strict, as every other number of the command line: the harvest bar's lenient reading took
+// "--depth two" for 0 without a word.
+int ParseDepthOption(const std::string& text) {
+    std::int32_t clicks = 0;
+    if (!ParseInt32(text, clicks) || clicks < 0) {
+        throw CUsageError("--depth takes a number of clicks (0: the start page alone), not '" +
+                          text + "'");
+    }
+    return clicks;
 }
 
 double ParseDelay(const std::string& text) {
@@ -86,7 +97,7 @@ CRunOptions ParseRunOptions(const std::string_view command, const std::vector<st
         if (name == "--from") {
             options.from = value;
         } else if (name == "--depth") {
-            options.depth = value;
+            options.depth = ParseDepthOption(value);
         } else if (name == "--delay") {
             options.delaySeconds = ParseDelay(value);
         } else if (name == "--autosave") {
@@ -134,7 +145,7 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     const std::unique_ptr<CRunEnvironment> environment = LoadRunEnvironment(options.common);
     CSettingsRecord& record = environment->record;
     if (options.depth) {
-        record.iHarvestingLevel = ParseDepth(*options.depth);
+        record.iHarvestingLevel = *options.depth;
     }
     if (options.recordUrls) {
         record.bSaveURLToAutoSaveFile = *options.recordUrls;

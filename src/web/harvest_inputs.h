@@ -1,5 +1,5 @@
-// What the harvest commands read before a run: the crawl depth, the address and keyword
-// lists, and the search address of each engine.
+// What the harvest commands read before a run: the address and keyword lists, and the search
+// address of each engine.
 #pragma once
 
 #include <optional>
@@ -10,10 +10,6 @@
 #include "search/search_engines.h"
 
 namespace lze {
-
-// The depth text as atoi reads it: leading blanks, an optional sign, digits up to the first
-// non-digit; no leading digits gives 0. Out-of-range values are clamped to int.
-int ParseDepth(std::string_view text);
 
 // Web page list: every "," becomes "%2C" (a comma inside an address neither separates
 // entries nor reaches the server raw), then the lower-cased, trimmed entries.

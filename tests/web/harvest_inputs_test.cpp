@@ -5,30 +5,6 @@
 namespace lze {
 namespace {
 
-struct DepthRow {
-    const char* name;
-    const char* text;
-    int depth;
-};
-
-class DepthTextTest : public ::testing::TestWithParam<DepthRow> {};
-
-TEST_P(DepthTextTest, ReadsLikeAtoi) {
-    EXPECT_EQ(ParseDepth(GetParam().text), GetParam().depth);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, DepthTextTest,
-    ::testing::Values(DepthRow{"Plain", "3", 3}, DepthRow{"LeadingBlanks", " \t\n 7", 7},
-                      DepthRow{"TrailingText", "2 clicks", 2}, DepthRow{"PlusSign", "+4", 4},
-                      DepthRow{"MinusSign", "-1", -1}, DepthRow{"Empty", "", 0},
-                      DepthRow{"NoLeadingDigits", "abc3", 0}, DepthRow{"SignAlone", "-", 0},
-                      DepthRow{"BlankBetweenSignAndDigits", "- 3", 0},
-                      DepthRow{"LeadingZeros", "007", 7},
-                      DepthRow{"HugeIsClamped", "99999999999999999999", 2147483647},
-                      DepthRow{"HugeNegativeIsClamped", "-99999999999999999999", -2147483647 - 1}),
-    [](const auto& row) { return std::string(row.param.name); });
-
 struct ListRow {
     const char* name;
     const char* text;
