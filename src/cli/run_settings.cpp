@@ -6,8 +6,10 @@
 #include "app/memory_profile_store.h"
 #include "app/settings_fields.h"
 #include "app/start_up.h"
+#include "app/user_folders.h"
 #include "app/word_lists.h"
 #include "cli/cli_text.h"
+#include "cli/local_input.h"
 
 namespace lze::cli {
 
@@ -47,6 +49,11 @@ class CReadOnlyProfile : public IProfileStore {
 }  // namespace
 
 std::unique_ptr<CRunEnvironment> LoadRunEnvironment(const CCommonOptions& options) {
+    // The word lists' folder is made and seeded when missing, as the user's own is on first
+    // start; a mistyped --data-dir made a folder of defaults where the user meant their lists.
+    if (options.dataDir && !IsDirectory(*options.dataDir)) {
+        throw CInputError("--data-dir " + *options.dataDir + ": no such folder");
+    }
     auto environment = std::make_unique<CRunEnvironment>();
     CReadOnlyProfile profile(options.profile);
     const CWordLists wordLists(profile, options.dataDir.value_or(std::string()));

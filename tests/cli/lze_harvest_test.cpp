@@ -427,6 +427,22 @@ TEST_F(LzeHarvest, LocalInputOfAnyKindEndsOrIsRefused) {
     }
 }
 
+// A mistyped --data-dir was made and seeded with the default lists, and the run went on with
+// those instead of the user's.
+TEST_F(LzeHarvest, AMissingDataFolderIsRefusedNotMade) {
+    const std::string page = Write("p.html", "<title>kept</title>").string();
+    fs::remove_all(m_dir / "data");
+    for (const std::string& command :
+         {"harvest " + page, std::string("pages http://127.0.0.1:1/")}) {
+        const CRun run = Lze(command);
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_EQ(run.out, "") << command;
+        EXPECT_EQ(Errors(), "lze: --data-dir " + (m_dir / "data").string() + ": no such folder\n")
+            << command;
+        EXPECT_FALSE(fs::exists(m_dir / "data")) << command;
+    }
+}
+
 TEST_F(LzeHarvest, AFifoWithAWriterIsReadAsAStream) {
     const fs::path fifo = m_dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
