@@ -1,6 +1,7 @@
 #include "cli/run_settings.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/ini_profile_store.h"
 #include "app/memory_profile_store.h"
@@ -53,6 +54,17 @@ std::unique_ptr<CRunEnvironment> LoadRunEnvironment(const CCommonOptions& option
     // start; a mistyped --data-dir made a folder of defaults where the user meant their lists.
     if (options.dataDir && !IsDirectory(*options.dataDir)) {
         throw CInputError("--data-dir " + *options.dataDir + ": no such folder");
+    }
+    // A profile that cannot be read gave every setting its default without a word.
+    if (options.profile) {
+        std::error_code error;
+        const auto status = std::filesystem::status(*options.profile, error);
+        if (!std::filesystem::exists(status)) {
+            throw CInputError("--profile " + *options.profile + ": no such file");
+        }
+        if (std::filesystem::is_directory(status)) {
+            throw CInputError("--profile " + *options.profile + " is a folder");
+        }
     }
     auto environment = std::make_unique<CRunEnvironment>();
     CReadOnlyProfile profile(options.profile);

@@ -443,6 +443,29 @@ TEST_F(LzeHarvest, AMissingDataFolderIsRefusedNotMade) {
     }
 }
 
+// The settings come from --profile when it is given; one that cannot be read gave every
+// setting its default without a word.
+TEST_F(LzeHarvest, AProfileIsReadOrRefused) {
+    const std::string page = Write("p.html", "<title>kept</title><body>body words</body>").string();
+    const std::string profile =
+        Write("profile.ini", "[Settings]\nbShouldExtractKeywordsFromHTML=1\n").string();
+    const std::string dir = m_dir.string();
+    const InputRow rows[] = {
+        {"Read", "harvest --profile " + profile + " " + page, "", 0,
+         "kept\nbody words\nbody\nwords\n", ""},
+        {"Missing", "harvest --profile " + dir + "/none.ini " + page, "", 1, "",
+         "lze: --profile " + dir + "/none.ini: no such file\n"},
+        {"Folder", "harvest --profile " + dir + " " + page, "", 1, "",
+         "lze: --profile " + dir + " is a folder\n"},
+    };
+    for (const InputRow& row : rows) {
+        const CRun run = Lze(row.arguments);
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.name;
+        EXPECT_EQ(run.out, row.out) << row.name;
+        EXPECT_EQ(Errors(), row.error) << row.name;
+    }
+}
+
 TEST_F(LzeHarvest, AFifoWithAWriterIsReadAsAStream) {
     const fs::path fifo = m_dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
