@@ -126,6 +126,18 @@ class CTemporaryFile {
 
 }  // namespace
 
+void CheckFileCanBeReplaced(const std::string& path) {
+    if (path.empty()) {
+        throw CFileError("Empty file path");
+    }
+    const std::string target = ResolveLink(path);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        throw CFileError("Can't open file " + target);
+    }
+    const CTemporaryFile file(target);
+}
+
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     WriteFileAtomically(path, [bytes](const WritePieceFn& write) { write(bytes); });
 }

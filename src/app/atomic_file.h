@@ -13,6 +13,11 @@ namespace lze {
 // "Error writing to file", ...) and removes the temporary file on failure.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Throws the CFileError that WriteFileAtomically would throw before writing a byte (the
+// folder missing or shut, the target a folder): its temporary file is made beside the target
+// and removed again. For a caller that writes only at the end of a long piece of work.
+void CheckFileCanBeReplaced(const std::string& path);
+
 // The same for bytes made piece by piece, so that they need not be held whole: produce calls
 // write for each piece in order. An exception of produce removes the temporary file and
 // passes on.

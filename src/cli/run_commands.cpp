@@ -143,6 +143,13 @@ using FillRun = std::function<void(CHarvestRun& run, const CRunEnvironment& envi
 
 int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     const std::unique_ptr<CRunEnvironment> environment = LoadRunEnvironment(options.common);
+    // The report is written when the run ends, which may be hours away: a folder that is
+    // missing or shut is found before the first page.
+    if (options.report) {
+        if (const auto failure = CheckSiteReportFiles(*options.report)) {
+            throw CInputError("cannot write the report: " + *failure);
+        }
+    }
     CSettingsRecord& record = environment->record;
     if (options.depth) {
         record.iHarvestingLevel = *options.depth;

@@ -275,6 +275,10 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+std::string ReportPathMessage(const std::string& path) {
+    return "a report file ends in .csv or .json: " + path;
+}
+
 }  // namespace
 
 std::string CsvField(std::string_view text) {
@@ -349,10 +353,25 @@ std::vector<std::string> SiteReportFiles(const std::string& path) {
     return {};
 }
 
+std::optional<std::string> CheckSiteReportFiles(const std::string& path) {
+    const std::vector<std::string> files = SiteReportFiles(path);
+    if (files.empty()) {
+        return ReportPathMessage(path);
+    }
+    try {
+        for (const std::string& file : files) {
+            CheckFileCanBeReplaced(file);
+        }
+    } catch (const CFileError& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> WriteSiteReport(const CSiteReport& report, const std::string& path) {
     const std::vector<std::string> files = SiteReportFiles(path);
     if (files.empty()) {
-        return "a report file ends in .csv or .json: " + path;
+        return ReportPathMessage(path);
     }
     try {
         if (files.size() == 1) {

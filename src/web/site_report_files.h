@@ -32,4 +32,8 @@ std::vector<std::string> SiteReportFiles(const std::string& path);
 // failure, or nothing.
 std::optional<std::string> WriteSiteReport(const CSiteReport& report, const std::string& path);
 
+// Whether WriteSiteReport could replace the files of the path, asked before the run that makes
+// the report: the message of the first file it could not, or nothing.
+std::optional<std::string> CheckSiteReportFiles(const std::string& path);
+
 }  // namespace lze

@@ -151,6 +151,48 @@ TEST(WriteFileAtomically, FailureThrowsTheFileLayerText) {
     }
 }
 
+// Asked before a long piece of work: the same answer as the write at its end, and no trace.
+TEST(CheckFileCanBeReplaced, AnswersAsTheWriteWouldAndLeavesNothing) {
+    CScratchFolder folder;
+    folder.WriteFile("old.txt", "old");
+    std::filesystem::create_directory(folder.PathOf("sub"));
+    struct Row {
+        const char* name;
+        std::string path;
+        bool fails;
+    };
+    const Row rows[] = {
+        {"ExistingFile", folder.PathOf("old.txt"), false},
+        {"NewFileInAFolder", folder.PathOf("sub/new.txt"), false},
+        {"MissingFolder", folder.PathOf("no/such/file.txt"), true},
+        {"AFolderInTheWay", folder.PathOf("sub"), true},
+        {"Empty", "", true},
+    };
+    for (const Row& row : rows) {
+        bool threw = false;
+        try {
+            CheckFileCanBeReplaced(row.path);
+        } catch (const CFileError&) {
+            threw = true;
+        }
+        EXPECT_EQ(threw, row.fails) << row.name;
+        EXPECT_EQ(threw,
+                  [&] {
+                      try {
+                          WriteFileAtomically(row.path, "x");
+                          std::filesystem::remove(row.path);
+                          return false;
+                      } catch (const CFileError&) {
+                          return true;
+                      }
+                  }())
+            << row.name << ": the write answers otherwise";
+        folder.WriteFile("old.txt", "old");
+    }
+    EXPECT_EQ(folder.List(), (std::vector<std::string>{"old.txt", "sub"}));
+    EXPECT_TRUE(folder.List("sub").empty());
+}
+
 // A writer killed at any moment leaves the old or the new content, never a mix or a cut.
 TEST(WriteFileAtomically, KilledWriterLeavesOldOrNewContent) {
     CScratchFolder folder;

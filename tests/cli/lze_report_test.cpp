@@ -193,6 +193,23 @@ TEST_F(LzeReport, RobotsTxtIsObeyedUnlessSwitchedOff) {
               "home\nprivate\n\xD0\xBA\xD0\xBE\xD1\x82\n");
 }
 
+// The report is written when the run ends: a folder it cannot go to once cost a whole crawl
+// before it showed.
+TEST_F(LzeReport, AReportThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+    fs::create_directory(m_dir / "taken.json");
+    for (const fs::path& report : {m_dir / "no" / "r.csv", m_dir / "taken.json"}) {
+        int exitCode = -1;
+        EXPECT_EQ(Lze("crawl " + Site() + "/ --depth 1 --report " + report.string(), &exitCode), "")
+            << report;
+        EXPECT_EQ(exitCode, 1) << report;
+        std::ifstream err(m_dir / "err");
+        const std::string error((std::istreambuf_iterator<char>(err)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_EQ(error.rfind("lze: cannot write the report: Can't open file ", 0), 0u) << error;
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "no"));
+}
+
 TEST_F(LzeReport, AReportNameMustEndInCsvOrJson) {
     int exitCode = -1;
     Lze("crawl " + Site() + "/ --report r.txt", &exitCode);
