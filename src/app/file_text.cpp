@@ -6,8 +6,6 @@ namespace lze {
 
 namespace {
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
@@ -59,8 +57,8 @@ std::string FileTextToWindows1251(std::string_view fileBytes) {
     if (!IsValidUtf8(fileBytes)) {
         return std::string(fileBytes);
     }
-    if (fileBytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
-        fileBytes.remove_prefix(kUtf8ByteOrderMark.size());
+    if (StartsWithUtf8Bom(fileBytes)) {
+        fileBytes.remove_prefix(3);
     }
     return Utf8ToWindows1251(fileBytes);
 }

@@ -11,6 +11,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_text.h"
+#include "engine/charset.h"
 
 namespace lze::cli {
 
@@ -188,11 +189,17 @@ void ReadLocalLines(const std::string& name, std::uint64_t maxBytes,
                     const std::function<void(std::string_view line)>& onLine) {
     CInput input(name);
     std::string line;
-    const auto emit = [&line, &onLine] {
+    bool first = true;
+    const auto emit = [&line, &first, &onLine] {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        onLine(line);
+        // Editors may start a UTF-8 file with a byte order mark, which the window's list
+        // loading drops too: kept, it became part of the first address.
+        const std::string_view shown =
+            first && StartsWithUtf8Bom(line) ? std::string_view(line).substr(3) : line;
+        first = false;
+        onLine(shown);
         line.clear();
     };
     ReadPieces(input, maxBytes, [&](std::string_view piece) {

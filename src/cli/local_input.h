@@ -28,8 +28,9 @@ std::uint64_t ParseByteSize(const std::string& option, const std::string& text);
 // else a longer text is refused. Throws CInputError.
 std::string ReadLocalPage(const std::string& name, std::uint64_t maxBytes);
 
-// Each line of a file (LF ends a line, a CR before it is dropped) up to its first NUL byte,
-// one at a time, without holding the whole file. maxBytes as above, over the whole file.
+// Each line of a file (LF ends a line, a CR before it is dropped, and so is a UTF-8 byte order
+// mark at the file's start) up to its first NUL byte, one at a time, without holding the whole
+// file. maxBytes as above, over the whole file.
 void ReadLocalLines(const std::string& name, std::uint64_t maxBytes,
                     const std::function<void(std::string_view line)>& onLine);
 

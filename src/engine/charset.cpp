@@ -224,12 +224,6 @@ bool IsCharsetNameByte(char c) {
            c == '_' || c == '.' || c == ':';
 }
 
-bool StartsWithUtf8Bom(std::string_view page) {
-    return page.size() >= 3 && static_cast<unsigned char>(page[0]) == 0xEF &&
-           static_cast<unsigned char>(page[1]) == 0xBB &&
-           static_cast<unsigned char>(page[2]) == 0xBF;
-}
-
 bool IsWindows1251Name(const std::string& name) {
     return name == "windows-1251" || name == "cp1251" || name == "x-cp1251" || name == "win-1251" ||
            name == "windows1251";
@@ -367,6 +361,12 @@ void Utf8ToWindows1251InPlaceFrom(std::string& text, std::size_t from) {
 }
 
 }  // namespace
+
+bool StartsWithUtf8Bom(std::string_view text) {
+    return text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+           static_cast<unsigned char>(text[1]) == 0xBB &&
+           static_cast<unsigned char>(text[2]) == 0xBF;
+}
 
 std::string Utf8ToWindows1251(std::string_view utf8) {
     CScopedCLocale locale;

@@ -7,6 +7,10 @@
 
 namespace lze {
 
+// Whether the text starts with the UTF-8 byte order mark (EF BB BF), which editors write at
+// the start of a file and which is no character of it.
+bool StartsWithUtf8Bom(std::string_view text);
+
 // UTF-8 to Windows-1251. Letters that Windows-1251 lacks take their closest ASCII form
 // where one exists (as glibc's transliteration under the C.UTF-8 locale gives it), else '?';
 // every byte that is not part of a valid UTF-8 sequence becomes '?'. Locale-independent.

@@ -651,6 +651,19 @@ TEST_F(LzeHarvest, ProgressAndSummaryOnATerminal) {
     EXPECT_EQ(Errors(), "");
 }
 
+// Windows editors start a UTF-8 list with a byte order mark and end its lines with CR LF;
+// the mark once became part of the first address, which was then never fetched.
+TEST_F(LzeHarvest, AListFileMayStartWithAByteOrderMark) {
+    const CLocalSite site;
+    const std::string list =
+        Write("list.txt", "\xEF\xBB\xBF" + site.Url("/a") + "\r\n" + site.Url("/b") + "\r\n")
+            .string();
+    const CRun run = Lze("pages --from " + list + " --delay 0");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "page a\npage b\n");
+    EXPECT_EQ(Errors(), "");
+}
+
 struct NothingHarvestedRow {
     const char* name;
     std::string arguments;  // URL/ stands for the local site, DOWN/ for a port nobody answers
