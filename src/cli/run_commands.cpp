@@ -280,6 +280,9 @@ struct CAddressList {
 
 int RunPagesCommand(const std::vector<std::string>& args) {
     const CRunOptions options = ParseRunOptions("pages", args);
+    if (options.positional.empty() && !options.from) {
+        throw CUsageError("pages takes one or more addresses, or --from FILE");
+    }
     // The list is read as the entry dialog's text: one address per line. A list file is
     // read a line at a time, so its size costs only the addresses it holds.
     CAddressList list;
@@ -325,6 +328,9 @@ int RunSearchCommand(const std::vector<std::string>& args) {
         for (std::string& phrase : SplitKeywordList(ToEngineText(options.positional[i]))) {
             phrases.push_back(std::move(phrase));
         }
+    }
+    if (phrases.empty()) {
+        throw CUsageError("search takes one or more phrases after the engine");
     }
     return ExecuteRun(options, [&](CHarvestRun& run, const CRunEnvironment& environment) {
         const CSearchPrefix prefix = SearchPrefixFor(*engine, environment.record);

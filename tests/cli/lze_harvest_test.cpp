@@ -692,7 +692,12 @@ TEST_F(LzeHarvest, ARunThatHarvestsNoPageSaysSoAndExitsThree) {
         {"MissingStartPage", "crawl URL/missing --depth 2 --format json", 3,
          "lze: no page could be harvested (0 skipped, 1 failed; --log shows why)\n"},
         {"OnePageHarvestedAmongFailures", "pages DOWN/a URL/missing URL/a", 0, ""},
-        {"AnEmptyListAsksForNothing", "pages", 0, ""},
+        {"AnEmptyListAsksForNothing", "pages --from /dev/null", 0, ""},
+        {"NoAddressAtAll", "pages", 2, "lze: pages takes one or more addresses, or --from FILE\n"},
+        {"NoPhrase", "search google", 2,
+         "lze: search takes one or more phrases after the engine\n"},
+        {"OnlyEmptyPhrases", "search google ' , '", 2,
+         "lze: search takes one or more phrases after the engine\n"},
     };
     for (const NothingHarvestedRow& row : rows) {
         const CRun run = Lze(expand(row.arguments), "printf ''");
