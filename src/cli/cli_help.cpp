@@ -195,7 +195,7 @@ std::string MainHelp() {
                 kExitWidth);
     AppendEntry(out, "2", "A usage error", kExitWidth);
     AppendEntry(out, "3",
-                "A run (pages, crawl, search) harvested no page: each was skipped or failed",
+                "A run (pages, crawl, search) harvested no page, or pagerank got no answer",
                 kExitWidth);
     AppendEntry(out, "130", "The run was stopped by Ctrl-C (its keywords are printed)", kExitWidth);
     out += "\nProgress:\n";

@@ -3,6 +3,7 @@
 
 #include "cli/cli_help.h"
 #include "cli/cli_options.h"
+#include "cli/cli_text.h"
 #include "cli/run_commands.h"
 #include "cli/run_settings.h"
 #include "engine/charset.h"
@@ -26,7 +27,18 @@ int RunPageRankCommand(const std::vector<std::string>& args) {
     const std::unique_ptr<CRunEnvironment> environment = LoadRunEnvironment(common);
     const std::string address = Utf8ToWindows1251(addresses[0]);
     const std::string& host = environment->record.sPageRankHost;
-    PrintLine(dryRun ? PageRankRequestUrl(address, host) : GetPageRank(address, true, host));
+    if (dryRun) {
+        PrintLine(PageRankRequestUrl(address, host));
+        return 0;
+    }
+    // The window shows 0 for a query that failed; printed here, it read as a rank of 0.
+    const std::optional<std::string> rank = QueryPageRank(address, host);
+    if (!rank) {
+        std::fprintf(stderr, "lze: the PageRank service %s did not answer\n",
+                     TerminalText(host).c_str());
+        return 3;
+    }
+    PrintLine(*rank);
     return 0;
 }
 

@@ -122,12 +122,20 @@ std::string ParsePageRankResponse(std::string_view response) {
     return std::string(colon == std::string_view::npos ? line : line.substr(colon + 1));
 }
 
-std::string GetPageRank(std::string_view address, bool bare, std::string_view host,
-                        const CFetchOptions& options) {
+std::optional<std::string> QueryPageRank(std::string_view address, std::string_view host,
+                                         const CFetchOptions& options) {
     std::string request = PageRankRequestUrl(address, host);
     const std::string response = LoadUrl(request, options);
+    if (response.empty()) {
+        return std::nullopt;
+    }
+    return ParsePageRankResponse(response);
+}
+
+std::string GetPageRank(std::string_view address, bool bare, std::string_view host,
+                        const CFetchOptions& options) {
     std::string result = bare ? std::string() : std::string(kPageRankLabel);
-    result += ParsePageRankResponse(response);
+    result += QueryPageRank(address, host, options).value_or(ParsePageRankResponse({}));
     return result;
 }
 

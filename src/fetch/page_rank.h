@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,12 @@ std::string PageRankRequestUrl(std::string_view address, std::string_view host);
 // The rank text of a service answer: the part after the last ':' of the line that starts at
 // the first "Rank_" (CR kept; empty when no line feed ends it); "0" when there is no "Rank_".
 std::string ParsePageRankResponse(std::string_view response);
+
+// The rank text of the service's answer for the address (as ParsePageRankResponse reads it),
+// or nothing when no answer came within the fetch's limits: for a caller that tells a failed
+// query from a rank of 0.
+std::optional<std::string> QueryPageRank(std::string_view address, std::string_view host,
+                                         const CFetchOptions& options = {});
 
 // The rank of the address, alone (bare) or after "   Page Rank : ". A failed or slow query
 // gives "0" within the fetch's limits.

@@ -664,6 +664,29 @@ TEST_F(LzeHarvest, AListFileMayStartWithAByteOrderMark) {
     EXPECT_EQ(Errors(), "");
 }
 
+// A query that got no answer printed 0, which read as a rank of 0.
+TEST_F(LzeHarvest, PageRankPrintsTheRankOrSaysTheServiceDidNotAnswer) {
+    httplib::Server service;
+    service.Get("/search", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("Rank_1:1:4\n", "text/plain");
+    });
+    const int port = service.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread([&service] { service.listen_after_bind(); });
+    const CRun answered =
+        Lze("pagerank http://site.ru/ --set sPageRankHost=127.0.0.1:" + std::to_string(port));
+    service.stop();
+    thread.join();
+    EXPECT_EQ(answered.exitCode, 0);
+    EXPECT_EQ(answered.out, "4\n");
+    EXPECT_EQ(Errors(), "");
+
+    const CRun silent = Lze("pagerank http://site.ru/ --set sPageRankHost=127.0.0.1:1");
+    EXPECT_EQ(silent.exitCode, 3);
+    EXPECT_EQ(silent.out, "");
+    EXPECT_EQ(Errors(), "lze: the PageRank service 127.0.0.1:1 did not answer\n");
+}
+
 struct NothingHarvestedRow {
     const char* name;
     std::string arguments;  // URL/ stands for the local site, DOWN/ for a port nobody answers

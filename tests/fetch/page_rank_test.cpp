@@ -215,6 +215,7 @@ class PageRankServiceTest : public ::testing::Test {
 
 TEST_F(PageRankServiceTest, AsksTheServiceAndReadsTheRank) {
     EXPECT_EQ(GetPageRank("site.ru/page", true, m_server.HostAndPort()), "4");
+    EXPECT_EQ(QueryPageRank("site.ru/page", m_server.HostAndPort()), "4");
     const std::string checksum =
         std::to_string(static_cast<std::int32_t>(ReferenceHash("info:http://site.ru/page")));
     EXPECT_EQ(m_target, "/search?client=navclient-auto&ch=6" + checksum +
@@ -230,12 +231,15 @@ TEST_F(PageRankServiceTest, LabelPrecedesTheRankUnlessBare) {
 TEST_F(PageRankServiceTest, AnswerWithoutRankGivesZero) {
     m_answer = "<html>unusual traffic</html>";
     EXPECT_EQ(GetPageRank("site.ru", true, m_server.HostAndPort()), "0");
+    EXPECT_EQ(QueryPageRank("site.ru", m_server.HostAndPort()), "0");
 }
 
+// The window shows 0 for a failed query as for a rank of 0; the query alone tells them apart.
 TEST(PageRankServiceDownTest, FailedQueryGivesZero) {
     const std::string host = "127.0.0.1:" + std::to_string(test::ClosedPort());
     EXPECT_EQ(GetPageRank("site.ru", true, host), "0");
     EXPECT_EQ(GetPageRank("site.ru", false, host), "   Page Rank : 0");
+    EXPECT_EQ(QueryPageRank("site.ru", host), std::nullopt);
 }
 
 TEST(PageRankServiceDownTest, SilentServiceGivesZeroWithinTheLimits) {
