@@ -16,12 +16,17 @@ void ReplaceRepeatedly(std::string& text, std::string_view from, std::string_vie
     }
 }
 
-void AppendPieces(std::string_view text, char separator, StringList& out) {
+enum class ECase { Lower, Keep };
+
+void AppendPieces(std::string_view text, char separator, StringList& out,
+                  ECase pieceCase = ECase::Lower) {
     std::size_t start = 0;
     for (;;) {
         std::size_t end = text.find(separator, start);
         std::string piece(text.substr(start, end == std::string_view::npos ? end : end - start));
-        LowerCaseInPlace(piece);
+        if (pieceCase == ECase::Lower) {
+            LowerCaseInPlace(piece);
+        }
         TrimSpaces(piece);
         if (!piece.empty()) {
             out.push_back(std::move(piece));
@@ -47,9 +52,7 @@ void TrimLeadingWhite(std::string& text) {
     text.erase(0, first);
 }
 
-}  // namespace
-
-void SplitList(std::string_view input, StringList& out) {
+void SplitListIn(std::string_view input, StringList& out, ECase pieceCase) {
     std::string text(input);
     for (char& c : text) {
         if (c == '\r') {
@@ -60,7 +63,17 @@ void SplitList(std::string_view input, StringList& out) {
     }
     ReplaceRepeatedly(text, "  ", " ", 5);
     ReplaceRepeatedly(text, "\n\n", "\n", 3);
-    AppendPieces(text, text.find(',') != std::string::npos ? ',' : '\n', out);
+    AppendPieces(text, text.find(',') != std::string::npos ? ',' : '\n', out, pieceCase);
+}
+
+}  // namespace
+
+void SplitList(std::string_view input, StringList& out) {
+    SplitListIn(input, out, ECase::Lower);
+}
+
+void SplitListKeepingCase(std::string_view input, StringList& out) {
+    SplitListIn(input, out, ECase::Keep);
 }
 
 void SplitPhrases(std::string_view input, StringList& out) {

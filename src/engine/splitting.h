@@ -9,6 +9,9 @@
 namespace lze {
 
 void SplitList(std::string_view text, StringList& out);
+// As SplitList, but each entry keeps the case it was typed in: for addresses, whose paths and
+// queries are case-sensitive.
+void SplitListKeepingCase(std::string_view text, StringList& out);
 void SplitPhrases(std::string_view text, StringList& out);
 void SplitWords(std::string_view text, StringList& out);
 void SplitLines(StringList& out, std::string_view text, std::string_view separator);

@@ -1,15 +1,42 @@
 #include "web/harvest_inputs.h"
 
+#include <algorithm>
+
 #include "engine/charset.h"
 #include "engine/splitting.h"
+#include "engine/text.h"
 
 namespace lze {
+
+namespace {
+
+// The scheme and the host of an address in lower case; user info, port, path, query and
+// fragment stay as they are.
+void LowerCaseSchemeAndHost(std::string& address) {
+    const std::string lowered = LowerCase(address);
+    std::size_t authority = 0;
+    const std::size_t schemeEnd = address.find("://");
+    if (schemeEnd != std::string::npos && address.find_first_of("/?#") > schemeEnd) {
+        address.replace(0, schemeEnd, lowered, 0, schemeEnd);
+        authority = schemeEnd + 3;
+    }
+    const std::size_t authorityEnd =
+        std::min(address.find_first_of("/?#", authority), address.size());
+    const std::size_t at = address.rfind('@', authorityEnd);
+    const std::size_t host = at != std::string::npos && at >= authority ? at + 1 : authority;
+    address.replace(host, authorityEnd - host, lowered, host, authorityEnd - host);
+}
+
+}  // namespace
 
 StringList SplitWebPageList(std::string_view text) {
     std::string list(text);
     ReplaceAll(list, ",", "%2C");
     StringList entries;
-    SplitList(list, entries);
+    SplitListKeepingCase(list, entries);
+    for (std::string& entry : entries) {
+        LowerCaseSchemeAndHost(entry);
+    }
     return entries;
 }
 

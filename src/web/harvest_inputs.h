@@ -12,7 +12,9 @@
 namespace lze {
 
 // Web page list: every "," becomes "%2C" (a comma inside an address neither separates
-// entries nor reaches the server raw), then the lower-cased, trimmed entries.
+// entries nor reaches the server raw), then the trimmed entries, each with its scheme and
+// host lower-cased (neither tells case apart) and the rest as typed: a path or query that
+// was lower-cased named another page, or none, on most servers.
 StringList SplitWebPageList(std::string_view text);
 
 // Keyword list: lower-cased, trimmed entries; a comma anywhere makes commas the separators.

@@ -370,8 +370,7 @@ TEST_F(LzeHarvest, ControlCharactersOfAPageNeverReachTheTerminal) {
 TEST_F(LzeHarvest, TheRunLogIsSafeForTheTerminal) {
     const CRun run = Lze("pages \"http://127.0.0.1:1/\x1b[2J\" --log --delay 0");
     const std::string errors = Errors();
-    // (The list lower-cases its addresses.)
-    EXPECT_NE(errors.find("http://127.0.0.1:1/\xEF\xBF\xBD[2j ..."), std::string::npos) << errors;
+    EXPECT_NE(errors.find("http://127.0.0.1:1/\xEF\xBF\xBD[2J ..."), std::string::npos) << errors;
     EXPECT_EQ(errors.find('\x1b'), std::string::npos);
 }
 

@@ -19,15 +19,27 @@ TEST_P(WebPageListTest, SplitsAtLineEndsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WebPageListTest,
-    ::testing::Values(
-        ListRow{
-            "OnePerLine", "http://a.com/\r\nhttp://b.com/\n", {"http://a.com/", "http://b.com/"}},
-        ListRow{"CommaInQueryBecomesEscape",
-                "http://a.com/?x=1,2\nhttp://b.com/",
-                {"http://a.com/?x=1%2c2", "http://b.com/"}},
-        ListRow{"LowerCasedAndTrimmed", "  HTTP://A.com/Path  \n\n\n", {"http://a.com/path"}},
-        ListRow{"RepeatsStay", "a.com\nA.COM", {"a.com", "a.com"}},
-        ListRow{"BlanksOnly", " \r\n \n", {}}),
+    ::testing::Values(ListRow{"OnePerLine",
+                              "http://a.com/\r\nhttp://b.com/\n",
+                              {"http://a.com/", "http://b.com/"}},
+                      ListRow{"CommaInQueryBecomesEscape",
+                              "http://a.com/?x=1,2\nhttp://b.com/",
+                              {"http://a.com/?x=1%2C2", "http://b.com/"}},
+                      ListRow{"SchemeAndHostLowerCasedAndTrimmed",
+                              "  HTTP://A.com/Path  \n\n\n",
+                              {"http://a.com/Path"}},
+                      ListRow{"PathQueryAndFragmentKeepTheirCase",
+                              "http://A.com/Wiki/Mountain_Bike?v=dQw4W&Q=1#Top",
+                              {"http://a.com/Wiki/Mountain_Bike?v=dQw4W&Q=1#Top"}},
+                      ListRow{"HostWithoutScheme", "WWW.A.COM/Docs/", {"www.a.com/Docs/"}},
+                      ListRow{"UserInfoAndPortKeepTheirCase",
+                              "FTP://User:PassWord@Host.RU:8080/X",
+                              {"ftp://User:PassWord@host.ru:8080/X"}},
+                      ListRow{"SchemeLikeTextInThePath",
+                              "A.com/go?to=HTTP://B.com",
+                              {"a.com/go?to=HTTP://B.com"}},
+                      ListRow{"RepeatsStay", "a.com\nA.COM", {"a.com", "a.com"}},
+                      ListRow{"BlanksOnly", " \r\n \n", {}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 class KeywordListTest : public ::testing::TestWithParam<ListRow> {};
