@@ -162,6 +162,7 @@ void CHarvestingDialog::StartFetch(std::int64_t fetchNumber, const std::string& 
                 const std::lock_guard lock(robots->mutex);
                 if (!robots->cache->Allows(address)) {
                     fetched.bRefusedByRobots = true;
+                    fetched.bRobotsUnanswered = !robots->cache->Answered(address);
                     return fetched;
                 }
             }
@@ -181,7 +182,7 @@ void CHarvestingDialog::OnFetched(const CFetchedRunPage& fetched) {
     }
     if (fetched.bRefusedByRobots) {
         // Nothing was asked of the page's server, so there is no pace to keep.
-        m_run.OnPageRefusedByRobots(fetched.number);
+        m_run.OnPageRefusedByRobots(fetched.number, !fetched.bRobotsUnanswered);
         return;
     }
     const CPageHarvest& page = *fetched.page;

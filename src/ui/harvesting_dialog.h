@@ -61,6 +61,8 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
         CPageReport report;
         // The host's robots.txt leaves the page out: nothing was fetched.
         bool bRefusedByRobots = false;
+        // ... because the host gave no answer for its robots.txt at all.
+        bool bRobotsUnanswered = false;
     };
     // The run's robots.txt answers, asked from the fetch workers.
     struct CSharedRobots {

@@ -19,6 +19,7 @@ constexpr std::string_view kLaterPhraseLead =
 constexpr std::string_view kHarvested = " keywords harvested\r\n";
 constexpr std::string_view kSkipped = " skipped\r\n";
 constexpr std::string_view kSkippedByRobots = " skipped (robots.txt)\r\n";
+constexpr std::string_view kSkippedRobotsUnanswered = " skipped (no answer for robots.txt)\r\n";
 constexpr std::string_view kRedirectedOffSite = " redirected off the site\r\n";
 constexpr std::string_view kSkipHostLead = "Skipping the remaining pages of ";
 constexpr std::string_view kSkipHostReason = ": no answer 3 times in a row\r\n";
@@ -405,12 +406,12 @@ void CHarvestRun::OnSkipUrl() {
     SkipCurrent(kSkipped, kFirstPhraseLead);
 }
 
-bool CHarvestRun::OnPageRefusedByRobots(std::int64_t fetchNumber) {
+bool CHarvestRun::OnPageRefusedByRobots(std::int64_t fetchNumber, bool robotsAnswered) {
     if (!IsRunning() || fetchNumber != m_nFetchNumber || m_pCurrent == nullptr) {
         return false;
     }
     Uncount(m_pCurrent->Url());
-    SkipCurrent(kSkippedByRobots, kLaterPhraseLead);
+    SkipCurrent(robotsAnswered ? kSkippedByRobots : kSkippedRobotsUnanswered, kLaterPhraseLead);
     return true;
 }
 

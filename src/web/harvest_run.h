@@ -125,10 +125,11 @@ class CHarvestRun {
     std::function<bool(const std::string& url)> SiteGuard() const;
     void OnSkipUrl();
     // The page being fetched is left out because the host's robots.txt forbids it: logged
-    // " skipped (robots.txt)", not visited (its place in the site's and the run's page
-    // limits is given back; it stays known, so it is not queued again), and the run moves
-    // on. Ignored when the number is not the page being fetched.
-    bool OnPageRefusedByRobots(std::int64_t fetchNumber);
+    // " skipped (robots.txt)", or " skipped (no answer for robots.txt)" when the host did not
+    // answer that request at all (robotsAnswered false), not visited (its place in the
+    // site's and the run's page limits is given back; it stays known, so it is not queued
+    // again), and the run moves on. Ignored when the number is not the page being fetched.
+    bool OnPageRefusedByRobots(std::int64_t fetchNumber, bool robotsAnswered = true);
     // Whether the fetch under way is a page of the forest (not a search engine's result
     // page, which is the search itself and not crawled).
     bool FetchesPage() const { return m_pCurrent != nullptr; }

@@ -39,12 +39,19 @@ bool CRobotsCache::Allows(const std::string& address) {
     if (it == m_rulesByOrigin.end()) {
         const CRobotsAnswer answer =
             m_fetch ? m_fetch(target.origin + "/robots.txt") : CRobotsAnswer{404, {}};
+        if (answer.status == 0) {
+            m_unansweredOrigins.insert(target.origin);
+        }
         it = m_rulesByOrigin
                  .emplace(target.origin,
                           CRobotsRules::FromAnswer(answer.status, answer.body, m_strProductToken))
                  .first;
     }
     return it->second.Allows(target.pathAndQuery);
+}
+
+bool CRobotsCache::Answered(const std::string& address) const {
+    return !m_unansweredOrigins.contains(TargetOf(address).origin);
 }
 
 std::optional<std::chrono::milliseconds> CRobotsCache::CrawlDelay(

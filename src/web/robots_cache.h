@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "web/robots_txt.h"
 
@@ -32,6 +33,10 @@ class CRobotsCache {
     // Whether the page at the address (Windows-1251, as the run holds it) may be fetched;
     // the first question about a host fetches its robots.txt.
     bool Allows(const std::string& address);
+    // Whether the host's robots.txt fetch got an answer at all, once Allows has asked about
+    // the address: a host without one (down, or not there) has all its pages refused, which
+    // the log names apart from a refusal the host's rules make.
+    bool Answered(const std::string& address) const;
     // The Crawl-delay the host's robots.txt asks of this crawler, once it is known.
     std::optional<std::chrono::milliseconds> CrawlDelay(const std::string& address) const;
     // The pause after a page of the address: the larger of the front end's own pace and
@@ -52,6 +57,7 @@ class CRobotsCache {
     RobotsFetchFn m_fetch;
     std::string m_strProductToken;
     std::unordered_map<std::string, CRobotsRules> m_rulesByOrigin;
+    std::unordered_set<std::string> m_unansweredOrigins;
 };
 
 }  // namespace lze

@@ -70,7 +70,7 @@ ERunResult CRunLoop::Execute() {
         }
         if (m_robots && m_run.FetchesPage() && !m_robots->Allows(fetch.address)) {
             // Nothing was asked of the page's server, so there is no pace to keep.
-            m_run.OnPageRefusedByRobots(fetch.number);
+            m_run.OnPageRefusedByRobots(fetch.number, m_robots->Answered(fetch.address));
             continue;
         }
         CPageReport report;

@@ -709,6 +709,9 @@ TEST_F(LzeHarvest, ARunThatHarvestsNoPageSaysSoAndExitsThree) {
     const NothingHarvestedRow rows[] = {
         {"HostDownIsSkippedByItsRobotsTxt", "crawl DOWN/ --depth 1", 3,
          "lze: no page could be harvested (1 skipped, 0 failed; --log shows why)\n"},
+        {"TheLogSaysTheHostGaveNoAnswer", "crawl DOWN/ --log", 3,
+         "Harvesting keywords from http://127.0.0.1:1/ ... skipped (no answer for robots.txt)\r\n"
+         "lze: no page could be harvested (1 skipped, 0 failed)\n"},
         {"HostDownWithoutRobotsFails", "pages DOWN/a --set bObeyRobotsTxt=0 --quiet", 3,
          "lze: no page could be harvested (0 skipped, 1 failed; --log shows why)\n"},
         {"MissingStartPage", "crawl URL/missing --depth 2 --format json", 3,

@@ -141,5 +141,23 @@ TEST(RobotsCache, FetchesEachOriginOnceAndPacesByTheLargerDelay) {
     EXPECT_EQ(cache.PaceAfter("http://unknown.example/a", milliseconds(500)), milliseconds(500));
 }
 
+// Both a host that answered 5xx and one that did not answer refuse every page; only the
+// second is told apart, so the log can say the host gave no answer.
+TEST(RobotsCache, TellsAHostWithoutAnAnswerApart) {
+    CRobotsCache cache([](const std::string& url) {
+        if (url.starts_with("http://down.example")) {
+            return CRobotsAnswer{0, {}};
+        }
+        return url.starts_with("http://busy.example") ? CRobotsAnswer{503, "busy"}
+                                                      : CRobotsAnswer{404, {}};
+    });
+    EXPECT_FALSE(cache.Allows("http://down.example/a"));
+    EXPECT_FALSE(cache.Answered("http://down.example/b"));
+    EXPECT_FALSE(cache.Allows("http://busy.example/a"));
+    EXPECT_TRUE(cache.Answered("http://busy.example/a"));
+    EXPECT_TRUE(cache.Allows("http://open.example/a"));
+    EXPECT_TRUE(cache.Answered("http://open.example/a"));
+}
+
 }  // namespace
 }  // namespace lze
