@@ -1,30 +1,32 @@
 #include "web/harvest_inputs.h"
 
-#include <algorithm>
-
 #include "engine/charset.h"
 #include "engine/splitting.h"
 #include "engine/text.h"
+#include "engine/url.h"
 
 namespace lze {
 
 namespace {
 
-// The scheme and the host of an address in lower case; user info, port, path, query and
-// fragment stay as they are.
+// The scheme and the host of an address in lower case, the address split as RFC 3986 splits
+// it (one typed without a scheme as the fetch takes it, after "http://"); user info, port,
+// path, query and fragment stay as they are.
 void LowerCaseSchemeAndHost(std::string& address) {
-    const std::string lowered = LowerCase(address);
-    std::size_t authority = 0;
-    const std::size_t schemeEnd = address.find("://");
-    if (schemeEnd != std::string::npos && address.find_first_of("/?#") > schemeEnd) {
-        address.replace(0, schemeEnd, lowered, 0, schemeEnd);
-        authority = schemeEnd + 3;
+    constexpr std::string_view kAssumedScheme = "http://";
+    CUrlParts parts = SplitUrl(address);
+    const bool typedWithScheme = !parts.scheme.empty() && parts.hasAuthority;
+    if (!typedWithScheme) {
+        parts = SplitUrl(std::string(kAssumedScheme) + address);
     }
-    const std::size_t authorityEnd =
-        std::min(address.find_first_of("/?#", authority), address.size());
-    const std::size_t at = address.rfind('@', authorityEnd);
-    const std::size_t host = at != std::string::npos && at >= authority ? at + 1 : authority;
-    address.replace(host, authorityEnd - host, lowered, host, authorityEnd - host);
+    parts.scheme = LowerCase(parts.scheme);
+    // After the user information, if any (npos + 1 is 0).
+    const std::size_t host = parts.authority.rfind('@') + 1;
+    parts.authority.replace(host, std::string::npos, LowerCase(parts.authority.substr(host)));
+    address = parts.ToString();
+    if (!typedWithScheme) {
+        address.erase(0, kAssumedScheme.size());
+    }
 }
 
 }  // namespace
