@@ -37,7 +37,7 @@ bool CLumoraZadozidEzerivuveApp::InitInstance(const QStringList& arguments) {
     // Creating the frame creates its bars, the results panel and the browser view, whose
     // first navigation opens the start page.
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
-    m_pMainFrame->View().Navigate(StartPageAddress());
+    m_pMainFrame->View().Navigate(StartPageAddress(m_dictionary.IsRussian()));
 
     const QString address = AddressArgument(arguments);
     if (!address.isEmpty()) {
@@ -90,8 +90,9 @@ void CLumoraZadozidEzerivuveApp::StoreLanguage(int language) {
     Set(&CSettingsRecord::m_iLanguage, language);
 }
 
-QString CLumoraZadozidEzerivuveApp::StartPageAddress() {
-    return QStringLiteral("qrc:/start/harvester.html?page=harvester");
+QString CLumoraZadozidEzerivuveApp::StartPageAddress(bool russian) {
+    return russian ? QStringLiteral("qrc:/start/ru/harvester.html?page=harvester")
+                   : QStringLiteral("qrc:/start/harvester.html?page=harvester");
 }
 
 QString CLumoraZadozidEzerivuveApp::AddressWithScheme(const QString& address) {

@@ -70,8 +70,9 @@ class CLumoraZadozidEzerivuveApp {
     // default.
     std::function<void(const QString&)> m_showError;
 
-    // The page that ships with the program; the window opens it first.
-    static QString StartPageAddress();
+    // The page that ships with the program, in the interface language; the window opens it
+    // first.
+    static QString StartPageAddress(bool russian);
     // "http://" + address, unless it names its scheme already.
     static QString AddressWithScheme(const QString& address);
     // The first argument that is not an option, or empty.

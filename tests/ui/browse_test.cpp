@@ -225,6 +225,11 @@ class BrowseTest : public QObject {
         m_window->WriteProfileInt("m_iLanguage", 1, "CLumoraZadozidEzerivuveApp");
         QVERIFY(m_window->Start());
         QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("0 слов(а) собрано"));
+        // The start page speaks the interface's language too.
+        QVERIFY(m_window->WaitForShownPage("qrc:/start/ru/harvester.html?page=harvester"));
+        QCOMPARE(
+            m_window->ShownKeywords().mid(0, 3),
+            (QStringList{"сбор ключевых слов", "ключевые слова страниц", "результаты поиска"}));
         // The loading line is read while the slow page loads: a quick one can be harvested
         // before the first look.
         const std::string slow = m_server.Url("/slow.html");
