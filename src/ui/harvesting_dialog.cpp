@@ -146,7 +146,7 @@ void CHarvestingDialog::StartFetch(std::int64_t fetchNumber, const std::string& 
     CancelFetch();
     m_pCancelFetch = std::make_shared<std::atomic<bool>>(false);
     m_nCurrentFetch = fetchNumber;
-    m_frame.ResultsPanel().ShowLoading();
+    m_frame.ResultsPanel().ShowFetching();
 
     CFetchOptions options;
     RunThenCallback(
@@ -182,6 +182,7 @@ void CHarvestingDialog::OnFetched(const CFetchedRunPage& fetched) {
     }
     if (fetched.bRefusedByRobots) {
         // Nothing was asked of the page's server, so there is no pace to keep.
+        m_frame.ResultsPanel().EndFetching();
         m_run.OnPageRefusedByRobots(fetched.number, !fetched.bRobotsUnanswered);
         return;
     }
@@ -225,6 +226,7 @@ void CHarvestingDialog::OnRunEnded(ERunResult result) {
     m_pPace->stop();
     CancelFetch();
     CancelRobots();
+    m_frame.ResultsPanel().EndFetching();
     done(result == ERunResult::Finished ? QDialog::Accepted : QDialog::Rejected);
 }
 

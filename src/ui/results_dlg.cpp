@@ -145,10 +145,29 @@ void CResultsDlg::ShowLoading() {
     m_pCountLine->setText(m_app.Translate("Loading"));
 }
 
+void CResultsDlg::ShowFetching() {
+    m_bFetching = true;
+    m_pCountLine->setText(m_app.Translate("Loading"));
+}
+
+void CResultsDlg::EndFetching() {
+    if (!m_bFetching) {
+        return;
+    }
+    m_bFetching = false;
+    if (!m_bLoading) {
+        m_pCountLine->setText(CountText());
+    }
+}
+
+QString CResultsDlg::CountText() const {
+    return QString::number(m_page.m_pageKeywords.size()) + m_app.Translate(" Keywords Harvested");
+}
+
 void CResultsDlg::RefreshList() {
     m_bLoading = false;
-    m_pCountLine->setText(QString::number(m_page.m_pageKeywords.size()) +
-                          m_app.Translate(" Keywords Harvested"));
+    m_bFetching = false;
+    m_pCountLine->setText(CountText());
     m_pModel->SetKeywords(m_page.m_pageKeywords, m_app.Settings().bAreKeywordsCheckedByDefault);
     // A new page is read from its first keyword, wherever the last one was scrolled to.
     m_pList->scrollToTop();

@@ -35,6 +35,11 @@ class CResultsDlg : public QWidget {
     void ShowRunPage(const CPageHarvest& page);
 
     void ShowLoading();
+    // A harvest run fetches a page that the list will show. A fetch that lists nothing (refused
+    // by robots.txt, or the run stopped) ends with EndFetching, which gives the count line back
+    // to the page listed, unless the browser is loading one.
+    void ShowFetching();
+    void EndFetching();
     void RefreshList();
     void CheckAll();
 
@@ -56,7 +61,7 @@ class CResultsDlg : public QWidget {
     // True while a page handed in has not come back from the pipeline.
     bool IsHarvesting() const { return m_nReceived < m_nSubmitted; }
     // The count line reads "Loading".
-    bool IsLoading() const { return m_bLoading; }
+    bool IsLoading() const { return m_bLoading || m_bFetching; }
 
   signals:
     // The page state was replaced (after RefreshList for interactive pages).
@@ -67,6 +72,7 @@ class CResultsDlg : public QWidget {
   private:
     void OnHarvested(quint64 ticket, const PageHarvestPtr& page, bool interactive);
     void ShowContextMenu(QWidget* source, const QPoint& position);
+    QString CountText() const;
 
     const CLumoraZadozidEzerivuveApp& m_app;
     QLabel* m_pCountLine;
@@ -86,6 +92,7 @@ class CResultsDlg : public QWidget {
     // The page submitted last when "Loading" was shown.
     quint64 m_nLoadingAfter = 0;
     bool m_bLoading = false;
+    bool m_bFetching = false;
 };
 
 }  // namespace lze

@@ -137,6 +137,8 @@ class HarvestRunsTest : public QObject {
         QVERIFY(shown.log.contains("/c.html ... skipped (robots.txt)"));
         QCOMPARE(m_site.Hits("polite.localhost/c.html"), 0);
         QCOMPARE(m_site.Hits("polite.localhost/robots.txt"), 1);
+        // The refused last page leaves the panel on the page it lists, not "Loading".
+        QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("2 Keywords Harvested"));
         // The window names itself as lze does, so the rules written for it hold.
         for (const char* asked : {"polite.localhost/robots.txt", "polite.localhost/a.html"}) {
             QCOMPARE(m_site.UserAgent(asked), std::string(kDefaultUserAgent));
@@ -186,6 +188,10 @@ class HarvestRunsTest : public QObject {
         QVERIFY(shown.shown);
         QCOMPARE(shown.text, QString());
         QCOMPARE(shown.countLine, QStringLiteral("0 keywords were successfully harvested"));
+        // The stopped fetch leaves the panel on the page it lists, not "Loading".
+        QVERIFY(!m_window->Panel().IsLoading());
+        QVERIFY2(m_window->Panel().CountLine().endsWith(" Keywords Harvested"),
+                 qPrintable(m_window->Panel().CountLine()));
     }
 
     // Closing the window during a run stops it at once; no closing dialog follows.
