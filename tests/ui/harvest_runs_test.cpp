@@ -14,6 +14,7 @@
 #include "fetch/fetch_options.h"
 #include "modal_answer.h"
 #include "run_site.h"
+#include "spoken_names.h"
 #include "ui/address_combo.h"
 #include "ui/enter_text_dialog.h"
 #include "ui/harvest_bar.h"
@@ -39,6 +40,8 @@ struct CShownResults {
     QString tally;
     int barMaximum = -1;
     bool shown = false;
+    // Controls of the progress dialog and the closing dialog without a spoken name.
+    QStringList unnamed;
 };
 
 QString JoinedKeywords(const StringList& keywords) {
@@ -124,6 +127,7 @@ class HarvestRunsTest : public QObject {
         // Three start addresses: the bar counts them.
         QCOMPARE(shown.barMaximum, 3);
         QCOMPARE(shown.tally, QStringLiteral("3 pages done, 0 queued"));
+        QVERIFY2(shown.unnamed.isEmpty(), qPrintable(shown.unnamed.join(", ")));
     }
 
     // A host's robots.txt keeps the run away from what it disallows.
@@ -240,6 +244,7 @@ class HarvestRunsTest : public QObject {
         auto log = std::make_shared<QString>();
         auto ended = std::make_shared<CShownResults>();
         AnswerNextModal<CHarvestingDialog>([duringRun, log, ended](CHarvestingDialog* run) {
+            ended->unnamed = UnnamedControls(run);
             QObject::connect(run, &QDialog::finished, run, [run, log, ended] {
                 *log = run->LogEdit().toPlainText();
                 ended->tally = run->TallyLine();
@@ -254,12 +259,14 @@ class HarvestRunsTest : public QObject {
                 shown.shown = true;
                 shown.countLine = results->CountLine();
                 shown.text = results->Edit().toPlainText();
+                shown.unnamed = UnnamedControls(results);
                 results->reject();
             });
         trigger();
         shown.log = *log;
         shown.tally = ended->tally;
         shown.barMaximum = ended->barMaximum;
+        shown.unnamed += ended->unnamed;
         return shown;
     }
 

@@ -19,6 +19,7 @@
 
 #include "modal_answer.h"
 #include "run_site.h"
+#include "spoken_names.h"
 #include "ui/enter_text_dialog.h"
 #include "ui/harvesting_dialog.h"
 #include "ui/site_report_dialog.h"
@@ -62,6 +63,7 @@ struct CSeenReport {
     QString copiedRows;
     QByteArray exported;
     std::string expectedCsv;
+    QStringList unnamed;  // controls without a spoken name
 };
 
 }  // namespace
@@ -98,6 +100,7 @@ class SiteReportTest : public QObject {
         });
 
         QVERIFY(seen->shown);
+        QVERIFY2(seen->unnamed.isEmpty(), qPrintable(seen->unnamed.join(", ")));
         QCOMPARE(seen->summary, QStringLiteral("4 pages, 5 keywords"));
         // Most pages first; ties in byte order.
         QCOMPARE(seen->keywordsByPages, QStringList({"shared heading", "apple trees", "page a",
@@ -159,6 +162,7 @@ class SiteReportTest : public QObject {
 
     static void Inspect(CSiteReportDialog& dialog, CSeenReport& seen, const QString& csvPath) {
         seen.shown = true;
+        seen.unnamed = UnnamedControls(&dialog);
         seen.summary = dialog.SummaryLine();
         QTreeView& keywords = dialog.KeywordsTable();
         QTreeView& pages = dialog.PagesTable();

@@ -23,6 +23,7 @@
 #include "engine/charset.h"
 #include "local_server.h"
 #include "modal_answer.h"
+#include "spoken_names.h"
 #include "ui/autosave_writer.h"
 #include "ui/enter_number_dialog.h"
 #include "ui/settings_dialog.h"
@@ -393,6 +394,33 @@ class WindowCommandsTest : public QObject {
                      .ReadInt("CLumoraZadozidEzerivuveApp", "m_iLanguage", -1),
                  1);
         QTRY_VERIFY(!m_window->Frame().isVisible());
+    }
+
+    // Every control of the window and of the dialogs its commands open has a spoken name.
+    void everyControlHasASpokenName_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("main window") << -1;
+        QTest::newRow("From Web Pages") << static_cast<int>(ECommand::FromWebPages);
+        QTest::newRow("Edit Stop Words") << static_cast<int>(ECommand::EditStopWords);
+        QTest::newRow("count prompt") << static_cast<int>(ECommand::MaxKeywordsPerPage);
+        QTest::newRow("About") << static_cast<int>(ECommand::About);
+    }
+    void everyControlHasASpokenName() {
+        QFETCH(int, command);
+        QVERIFY(m_window->Start());
+        ShowPage("/en.html");
+        if (command < 0) {
+            const QStringList unnamed = UnnamedControls(&m_window->Frame());
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+            return;
+        }
+        QStringList unnamed{"<no dialog>"};
+        AnswerNextModal<QDialog>([&unnamed](QDialog* dialog) {
+            unnamed = UnnamedControls(dialog);
+            dialog->reject();
+        });
+        m_window->Action(static_cast<ECommand>(command))->trigger();
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     }
 
     // F9 opens the settings dialog.
