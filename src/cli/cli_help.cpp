@@ -191,7 +191,9 @@ std::string MainHelp() {
     AppendEntry(out, "--version", "Show the version", 13);
     out += "\nExit status:\n";
     AppendEntry(out, "0", "Done", kExitWidth);
-    AppendEntry(out, "1", "An input could not be read (a missing file, a folder, too large)",
+    AppendEntry(out, "1",
+                "An input could not be read (a missing file, a folder, too large), or the "
+                "output could not be written (a full disk)",
                 kExitWidth);
     AppendEntry(out, "2", "A usage error", kExitWidth);
     AppendEntry(out, "3",

@@ -176,6 +176,25 @@ TEST_F(LzeHarvest, UsageErrorsExitTwoAndUnreadableFilesExitOne) {
     }
 }
 
+// Output the system does not take fails the command, whatever it printed.
+TEST_F(LzeHarvest, OutputThatCannotBeWrittenExitsOne) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const fs::path page = Write("p.html", "<title>Full Disk</title><a href=\"a.html\">a</a>");
+    for (const std::string& arguments :
+         {"harvest " + page.string(), "harvest --format json " + page.string(),
+          "harvest --url http://h.example/ --links " + page.string(), std::string("--help"),
+          std::string("--version")}) {
+        const CRun run = Lze(arguments + " >/dev/full");
+        EXPECT_EQ(run.exitCode, 1) << arguments;
+        EXPECT_NE(Errors().find("lze: cannot write the output: No space left on device"),
+                  std::string::npos)
+            << arguments << ": " << Errors();
+    }
+    EXPECT_EQ(Lze("harvest " + page.string() + " >/dev/null").exitCode, 0);
+}
+
 // Files harvested on several threads print as if one after another, and an unreadable file
 // stops the command where it stands in the list, after the pages before it.
 TEST_F(LzeHarvest, FilesHarvestedAtOncePrintInTheirOrder) {
