@@ -101,10 +101,16 @@ QUrl CLumoraZadozidEzerivuveView::CurrentUrl() const {
 }
 
 void CLumoraZadozidEzerivuveView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+        // A server's own error page (a 404 with its text) is a page like any other.
+        m_bErrorPage = info.isErrorPage();
+        return;
+    }
     if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
         return;
     }
     m_bBusy = true;
+    m_bErrorPage = false;
     // Some loads (about:blank among them) never ask for permission; announce them here.
     if (!m_bAnnounced) {
         OnBeforeNavigate(info.url());
@@ -119,7 +125,8 @@ void CLumoraZadozidEzerivuveView::OnBeforeNavigate(const QUrl& url) {
 }
 
 void CLumoraZadozidEzerivuveView::OnNavigateComplete() {
-    // The page is read under the address announced last, as it stands now.
+    // The page is read under the address announced last, as it stands now. By the time the
+    // source arrives the browser has said whether the load failed.
     QPointer<CLumoraZadozidEzerivuveView> self(this);
     m_pPage->toHtml([self, url = m_strUrl](const QString& html) {
         if (self) {
@@ -129,6 +136,13 @@ void CLumoraZadozidEzerivuveView::OnNavigateComplete() {
 }
 
 void CLumoraZadozidEzerivuveView::OnSourceReady(std::string url, const QString& html) {
+    if (m_bErrorPage) {
+        // The browser's error page for an address that gave no page is its own markup, not
+        // the page's: the address is harvested as an empty page, as a run does, each time.
+        m_strLastSource.clear();
+        emit PageLoaded(CPageDelivery{std::move(url), std::string(), true, true});
+        return;
+    }
     // The browser has decoded the page already; the harvest gets it in its own code page.
     std::string source = html.toUtf8().toStdString();
     Utf8ToWindows1251InPlace(source);

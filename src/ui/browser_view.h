@@ -45,7 +45,8 @@ class CLumoraZadozidEzerivuveView : public QWidget {
 
   signals:
     void BeforeNavigate(const QUrl& url);
-    // A completed navigation whose HTML differs from the last one handed on.
+    // A completed navigation whose HTML differs from the last one handed on, or one that
+    // failed (handed on as an empty page).
     void PageLoaded(const lze::CPageDelivery& delivery);
     void PopupRefused();
 
@@ -61,6 +62,8 @@ class CLumoraZadozidEzerivuveView : public QWidget {
     bool m_bBusy = false;
     // The load about to start was announced by its navigation request.
     bool m_bAnnounced = false;
+    // The last load failed and the browser shows its own error page in place of the page.
+    bool m_bErrorPage = false;
 };
 
 }  // namespace lze

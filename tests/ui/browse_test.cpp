@@ -41,6 +41,8 @@ class BrowseTest : public QObject {
         m_server.AddPage("/slow.html", "<html><body><h1>slow page</h1></body></html>", "text/html",
                          std::chrono::milliseconds(1500));
         m_server.AddPage("/search", "Rank_1:0:5\n", "text/plain");
+        m_server.AddPage("/gone.html", "<html><head><title>Gone Page</title></head></html>",
+                         "text/html", std::chrono::milliseconds(0), 404);
         QVERIFY(m_server.Start());
     }
     void cleanupTestCase() { m_server.Stop(); }
@@ -220,6 +222,24 @@ class BrowseTest : public QObject {
         QCOMPARE(m_server.Hits("/search") - queriesBefore, 1);
     }
 
+    // An address that gives no page shows none of the browser's error page: it is harvested
+    // as an empty page, each time. A server's own error page is a page.
+    void anAddressWithoutAPageShowsNoKeywords() {
+        CLocalServer closed;
+        QVERIFY(closed.Start());
+        closed.Stop();
+        QVERIFY(m_window->Start());
+        ShowPage(m_server.Url("/utf8.html"));
+        QVERIFY(!m_window->ShownKeywords().isEmpty());
+        for (const char* path : {"/refused.html", "/refused-again.html"}) {
+            ShowPage(closed.Url(path));
+            QCOMPARE(m_window->ShownKeywords(), QStringList());
+            QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("0 Keywords Harvested"));
+        }
+        ShowPage(m_server.Url("/gone.html"));
+        QCOMPARE(m_window->ShownKeywords(), QStringList{"gone page"});
+    }
+
     // The language chosen in the profile is the language of every fixed text from the start.
     void russianInterfaceFromTheProfile() {
         m_window->WriteProfileInt("m_iLanguage", 1, "CLumoraZadozidEzerivuveApp");
@@ -261,6 +281,11 @@ class BrowseTest : public QObject {
     }
 
   private:
+    void ShowPage(const std::string& url) {
+        m_window->View().Navigate(QString::fromStdString(url));
+        QVERIFY(m_window->WaitForShownPage(url));
+    }
+
     CLocalServer m_server;
     std::unique_ptr<CWindowFixture> m_window;
 };

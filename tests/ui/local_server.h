@@ -20,17 +20,19 @@ class CLocalServer {
     CLocalServer(const CLocalServer&) = delete;
     CLocalServer& operator=(const CLocalServer&) = delete;
 
-    // Pages are added before Start. A delay holds the answer back (a slow page).
+    // Pages are added before Start. A delay holds the answer back (a slow page); a status
+    // other than 200 comes with the body as its error page.
     void AddPage(const std::string& path, std::string body, std::string contentType,
-                 std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
+                 std::chrono::milliseconds delay = std::chrono::milliseconds(0), int status = 200) {
         m_server.Get(
-            path, [this, path, body = std::move(body), contentType = std::move(contentType), delay](
-                      const httplib::Request&, httplib::Response& response) {
+            path, [this, path, body = std::move(body), contentType = std::move(contentType), delay,
+                   status](const httplib::Request&, httplib::Response& response) {
                 {
                     std::lock_guard lock(m_mutex);
                     ++m_hits[path];
                 }
                 std::this_thread::sleep_for(delay);
+                response.status = status;
                 response.set_content(body, contentType);
             });
     }
