@@ -1,7 +1,10 @@
 #include "ui/app.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include "app/ini_profile_store.h"
 #include "app/start_up.h"
@@ -96,11 +99,16 @@ QString CLumoraZadozidEzerivuveApp::StartPageAddress(bool russian) {
 }
 
 QString CLumoraZadozidEzerivuveApp::AddressWithScheme(const QString& address) {
-    // An address given with its scheme is opened as it is, not as "http://http://...".
-    for (const char* scheme : {"http://", "https://"}) {
-        if (address.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)) {
-            return address;
-        }
+    // An address given with its scheme is opened as it is, not as "http://http://..." or
+    // "http://file///...".
+    static const QRegularExpression kScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    if (kScheme.match(address).hasMatch()) {
+        return address;
+    }
+    // A file of this computer opens as a browser opens it.
+    const QFileInfo file(address);
+    if (file.isFile()) {
+        return QUrl::fromLocalFile(file.absoluteFilePath()).toString();
     }
     return QStringLiteral("http://") + address;
 }

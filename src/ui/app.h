@@ -73,7 +73,8 @@ class CLumoraZadozidEzerivuveApp {
     // The page that ships with the program, in the interface language; the window opens it
     // first.
     static QString StartPageAddress(bool russian);
-    // "http://" + address, unless it names its scheme already.
+    // "http://" + address, unless it names its scheme already or is a file of this computer
+    // (then its file address).
     static QString AddressWithScheme(const QString& address);
     // The first argument that is not an option, or empty.
     static QString AddressArgument(const QStringList& arguments);

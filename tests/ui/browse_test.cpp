@@ -77,6 +77,14 @@ class BrowseTest : public QObject {
                                                  << "HTTP://Example.com/";
         QTest::newRow("other scheme is a host") << "ftp.example.com"
                                                 << "http://ftp.example.com";
+        QTest::newRow("file address kept") << "file:///tmp/page.html"
+                                           << "file:///tmp/page.html";
+        QTest::newRow("port is not a scheme") << "localhost:8080/a"
+                                              << "http://localhost:8080/a";
+        // Any file that exists: the test program itself.
+        const QString program = QCoreApplication::applicationFilePath();
+        QTest::newRow("local file opens as a file")
+            << program << QUrl::fromLocalFile(program).toString();
     }
     void addressWithScheme() {
         QFETCH(QString, argument);
