@@ -24,6 +24,7 @@ constexpr std::pair<std::string_view, std::string_view> kProgramTexts[] = {
     {"Please enter an integer.", "Введите целое число."},
     {"Autosave stopped: ", "Автосохранение остановлено: "},
     {"Printing failed", "Не удалось напечатать"},
+    {"The page could not be loaded", "Страницу не удалось загрузить"},
     {"A keyword harvester for web pages and search results.",
      "Сборщик ключевых слов с веб-страниц и поисковых результатов."},
     {"Documentation: ", "Документация: "},

@@ -1,9 +1,12 @@
 #include "ui/browser_view.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -33,6 +36,7 @@ QWebEngineProfile* MakeProfile(const CSettingsRecord& settings, QObject* parent)
 CLumoraZadozidEzerivuveView::CLumoraZadozidEzerivuveView(const CLumoraZadozidEzerivuveApp& app,
                                                          QWidget* parent)
     : QWidget(parent),
+      m_app(app),
       m_pProfile(MakeProfile(app.Settings(), this)),
       m_pPage(new CBrowserPage(
           m_pProfile, [&app] { return app.Settings().bIsPopupsAllowed; }, this)),
@@ -104,6 +108,7 @@ void CLumoraZadozidEzerivuveView::OnLoadingChanged(const QWebEngineLoadingInfo& 
     if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
         // A server's own error page (a 404 with its text) is a page like any other.
         m_bErrorPage = info.isErrorPage();
+        m_strLoadError = info.errorString();
         return;
     }
     if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
@@ -140,6 +145,7 @@ void CLumoraZadozidEzerivuveView::OnSourceReady(std::string url, const QString& 
         // The browser's error page for an address that gave no page is its own markup, not
         // the page's: the address is harvested as an empty page, as a run does, each time.
         m_strLastSource.clear();
+        ShowLoadError(QString::fromStdString(url));
         emit PageLoaded(CPageDelivery{std::move(url), std::string(), true, true});
         return;
     }
@@ -151,6 +157,23 @@ void CLumoraZadozidEzerivuveView::OnSourceReady(std::string url, const QString& 
     }
     m_strLastSource = source;
     emit PageLoaded(CPageDelivery{std::move(url), std::move(source), true, true});
+}
+
+void CLumoraZadozidEzerivuveView::ShowLoadError(const QString& url) {
+    // That error page draws its text by script, and pages run none here: without this it
+    // stays blank. The text goes in as text, never as markup, in the program's own world.
+    const QJsonArray texts{m_app.Translate("The page could not be loaded"), url, m_strLoadError};
+    const QString script =
+        QStringLiteral(
+            "(function (t) {"
+            "  const body = document.createElement('body');"
+            "  for (const [tag, text] of [['h2', t[0]], ['p', t[1]], ['p', t[2]]]) {"
+            "    const e = document.createElement(tag); e.textContent = text; body.append(e);"
+            "  }"
+            "  document.documentElement.replaceChildren(document.createElement('head'), body);"
+            "})(%1)")
+            .arg(QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact)));
+    m_pPage->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
 }  // namespace lze

@@ -55,15 +55,19 @@ class CLumoraZadozidEzerivuveView : public QWidget {
     void OnBeforeNavigate(const QUrl& url);
     void OnNavigateComplete();
     void OnSourceReady(std::string url, const QString& html);
+    void ShowLoadError(const QString& url);
 
+    const CLumoraZadozidEzerivuveApp& m_app;
     QWebEngineProfile* m_pProfile;
     CBrowserPage* m_pPage;
     QWebEngineView* m_pBrowser;
     bool m_bBusy = false;
     // The load about to start was announced by its navigation request.
     bool m_bAnnounced = false;
-    // The last load failed and the browser shows its own error page in place of the page.
+    // The last load failed and the browser shows its own error page in place of the page;
+    // the browser's reason.
     bool m_bErrorPage = false;
+    QString m_strLoadError;
 };
 
 }  // namespace lze

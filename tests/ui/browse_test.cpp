@@ -10,6 +10,9 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#include <memory>
+#include <optional>
+
 #include "engine/charset.h"
 #include "local_server.h"
 #include "modal_answer.h"
@@ -243,6 +246,13 @@ class BrowseTest : public QObject {
             ShowPage(closed.Url(path));
             QCOMPARE(m_window->ShownKeywords(), QStringList());
             QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("0 Keywords Harvested"));
+            // The browser draws its error page by script, which pages do not run here: the
+            // window writes what happened into it.
+            QTRY_COMPARE_WITH_TIMEOUT(ShownText(),
+                                      "The page could not be loaded\n\n" +
+                                          QString::fromStdString(closed.Url(path)) +
+                                          "\n\nnet::ERR_CONNECTION_REFUSED",
+                                      5000);
         }
         ShowPage(m_server.Url("/gone.html"));
         QCOMPARE(m_window->ShownKeywords(), QStringList{"gone page"});
@@ -289,6 +299,16 @@ class BrowseTest : public QObject {
     }
 
   private:
+    // The text of the page on display, as the browser shows it.
+    QString ShownText() const {
+        // Shared with the callback, which may come after a wait that gave up.
+        auto shown = std::make_shared<std::optional<QString>>();
+        m_window->View().Browser()->page()->toPlainText(
+            [shown](const QString& text) { *shown = text; });
+        return QTest::qWaitFor([&] { return shown->has_value(); }, 5000) ? (**shown).trimmed()
+                                                                         : QString();
+    }
+
     void ShowPage(const std::string& url) {
         m_window->View().Navigate(QString::fromStdString(url));
         QVERIFY(m_window->WaitForShownPage(url));
