@@ -152,10 +152,14 @@ void CLumoraZadozidEzerivuveView::OnSourceReady(std::string url, const QString& 
     // The browser has decoded the page already; the harvest gets it in its own code page.
     std::string source = html.toUtf8().toStdString();
     Utf8ToWindows1251InPlace(source);
-    if (source == m_strLastSource) {
+    // A reload of the same page is not harvested again; the same HTML at another address
+    // is another page (an address with and without "index.html").
+    if (source == m_strLastSource && url == m_strLastSourceUrl) {
+        emit PageUnchanged();
         return;
     }
     m_strLastSource = source;
+    m_strLastSourceUrl = url;
     emit PageLoaded(CPageDelivery{std::move(url), std::move(source), true, true});
 }
 

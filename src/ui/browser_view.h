@@ -39,15 +39,18 @@ class CLumoraZadozidEzerivuveView : public QWidget {
     QWebEngineView* Browser() const { return m_pBrowser; }
 
     // The address of the latest navigation announced, and the HTML (Windows-1251) last
-    // handed to the harvest after a completed navigation.
+    // handed to the harvest after a completed navigation, with its address.
     std::string m_strUrl;
     std::string m_strLastSource;
+    std::string m_strLastSourceUrl;
 
   signals:
     void BeforeNavigate(const QUrl& url);
-    // A completed navigation whose HTML differs from the last one handed on, or one that
-    // failed (handed on as an empty page).
+    // A completed navigation whose HTML or address differs from the last one handed on, or
+    // one that failed (handed on as an empty page).
     void PageLoaded(const lze::CPageDelivery& delivery);
+    // A completed navigation that showed the page handed on last again (a reload).
+    void PageUnchanged();
     void PopupRefused();
 
   private:

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "fetch/page_rank.h"
 #include "ui/address_combo.h"
 #include "ui/app.h"
 #include "ui/autosave_writer.h"
@@ -18,7 +19,6 @@
 #include "ui/keyword_list_model.h"
 #include "ui/results_dlg.h"
 #include "ui/run_then_callback.h"
-#include "fetch/page_rank.h"
 
 namespace lze {
 
@@ -51,6 +51,8 @@ CMainFrame::CMainFrame(CLumoraZadozidEzerivuveApp& app, QWidget* parent)
             &CResultsDlg::ShowLoading);
     connect(m_pView, &CLumoraZadozidEzerivuveView::PageLoaded, m_pResults,
             &CResultsDlg::OnPageLoaded);
+    connect(m_pView, &CLumoraZadozidEzerivuveView::PageUnchanged, m_pResults,
+            &CResultsDlg::EndLoading);
     connect(m_pResults, &CResultsDlg::PageShown, this, [this] {
         const CPageHarvest& page = m_pResults->Page();
         m_pAutosave->AppendPage(page.m_strPageUrl, page.m_pageKeywords,

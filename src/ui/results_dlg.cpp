@@ -145,6 +145,14 @@ void CResultsDlg::ShowLoading() {
     m_pCountLine->setText(m_app.Translate("Loading"));
 }
 
+void CResultsDlg::EndLoading() {
+    m_bLoading = false;
+    // A page still in the pipeline sets the count line when it is listed.
+    if (!m_bFetching && !IsHarvesting()) {
+        m_pCountLine->setText(CountText());
+    }
+}
+
 void CResultsDlg::ShowFetching() {
     m_bFetching = true;
     m_pCountLine->setText(m_app.Translate("Loading"));

@@ -35,6 +35,8 @@ class CResultsDlg : public QWidget {
     void ShowRunPage(const CPageHarvest& page);
 
     void ShowLoading();
+    // The navigation that "Loading" announced showed the listed page again.
+    void EndLoading();
     // A harvest run fetches a page that the list will show. A fetch that lists nothing (refused
     // by robots.txt, or the run stopped) ends with EndFetching, which gives the count line back
     // to the page listed, unless the browser is loading one.

@@ -83,10 +83,25 @@ class ViewPolicyTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 10000);
         QTest::qWait(500);
         QCOMPARE(processed.count(), 0);
+        // The panel says what it lists, not "Loading" for a load that is over.
+        QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("1 Keywords Harvested"));
 
         m_window->View().RefreshHarvest();
         QTRY_COMPARE_WITH_TIMEOUT(processed.count(), 1, 10000);
         QVERIFY(m_window->WaitForShownPage(url));
+        QCOMPARE(m_window->ShownKeywords(), QStringList{QStringLiteral("same page")});
+        QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("1 Keywords Harvested"));
+    }
+
+    // The same HTML at another address is another page: it is listed under that address.
+    void theSamePageAtAnotherAddressIsHandedOn() {
+        QVERIFY(m_window->Start());
+        const std::string url = m_server.Url("/same.html");
+        m_window->View().Navigate(QString::fromStdString(url));
+        QVERIFY(m_window->WaitForShownPage(url));
+        const std::string again = url + "?again";
+        m_window->View().Navigate(QString::fromStdString(again));
+        QVERIFY(m_window->WaitForShownPage(again));
         QCOMPARE(m_window->ShownKeywords(), QStringList{QStringLiteral("same page")});
         QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("1 Keywords Harvested"));
     }
