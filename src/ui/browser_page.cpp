@@ -8,8 +8,12 @@ CBrowserPage::CBrowserPage(QWebEngineProfile* profile, std::function<bool()> pop
                            QObject* parent)
     : QWebEnginePage(profile, parent), m_popupsAllowed(std::move(popupsAllowed)) {}
 
-bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
-    emit NavigationRequested(url);
+bool CBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    // A frame's address announced as the page's put it into the address line (where Go
+    // would crawl from it) and filed the page's keywords under it.
+    if (isMainFrame) {
+        emit NavigationRequested(url);
+    }
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The page inside the browser view: announces every navigation before it starts and refuses
-// new windows unless pop-ups are allowed.
+// The page inside the browser view: announces every navigation of the page before it starts
+// and refuses new windows unless pop-ups are allowed.
 #pragma once
 
 #include <QWebEnginePage>
@@ -14,8 +14,9 @@ class CBrowserPage : public QWebEnginePage {
                  QObject* parent = nullptr);
 
   signals:
-    // Before every navigation the page starts, frames and redirects included; the
-    // navigation itself always goes ahead.
+    // Before every navigation of the page itself, redirects included; the frames inside it
+    // (an advertisement, a video) are parts of the page, not pages. Every navigation goes
+    // ahead.
     void NavigationRequested(const QUrl& url);
     void PopupRefused();
 

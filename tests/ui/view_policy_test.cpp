@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include "local_server.h"
+#include "ui/address_combo.h"
+#include "ui/harvest_bar.h"
 #include "ui_test_main.h"
 #include "window_fixture.h"
 
@@ -37,6 +39,13 @@ class ViewPolicyTest : public QObject {
                          "<html><body><h1>picture</h1><img src=\"/pic.png\"></body></html>",
                          "text/html");
         m_server.AddPage("/pic.png", "not really a picture", "image/png");
+        m_server.AddPage("/framed.html",
+                         "<html><head><title>Framed Page</title></head><body><h1>Main</h1>"
+                         "<iframe src=\"/inner.html\"></iframe><iframe src=\"about:blank\">"
+                         "</iframe></body></html>",
+                         "text/html");
+        m_server.AddPage("/inner.html", "<html><head><title>Inner Ad</title></head></html>",
+                         "text/html");
         m_server.AddPage("/search", "Rank_1:0:5\n", "text/plain");
         QVERIFY(m_server.Start());
     }
@@ -104,6 +113,22 @@ class ViewPolicyTest : public QObject {
         QVERIFY(m_window->WaitForShownPage(again));
         QCOMPARE(m_window->ShownKeywords(), QStringList{QStringLiteral("same page")});
         QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("1 Keywords Harvested"));
+    }
+
+    // A page's frames are parts of it: the page keeps its own address in the address line
+    // and in the harvest, and its keywords are its own.
+    void framesDoNotTakeThePagesAddress() {
+        QVERIFY(m_window->Start());
+        const std::string url = m_server.Url("/framed.html");
+        m_window->View().Navigate(QString::fromStdString(url));
+        QVERIFY(m_window->WaitForShownPage(url));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.Hits("/inner.html"), 1, 10000);
+        QTest::qWait(300);
+        QCOMPARE(m_window->Panel().Page().m_strPageUrl, url);
+        QCOMPARE(m_window->Frame().HarvestBar().AddressCombo().Address(),
+                 QString::fromStdString(url));
+        QCOMPARE(m_window->ShownKeywords(), (QStringList{"main", "framed page"}));
+        QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("2 Keywords Harvested"));
     }
 
     // Pages are read, not run: their scripts stay off.
