@@ -24,6 +24,8 @@ constexpr std::pair<std::string_view, std::string_view> kProgramTexts[] = {
     {"Please enter an integer.", "Введите целое число."},
     {"Autosave stopped: ", "Автосохранение остановлено: "},
     {"Printing failed", "Не удалось напечатать"},
+    {"No page could be harvested (%1 skipped, %2 failed)",
+     "Не удалось собрать ни одной страницы (пропущено: %1, с ошибкой: %2)"},
     {"The page could not be loaded", "Страницу не удалось загрузить"},
     {"A keyword harvester for web pages and search results.",
      "Сборщик ключевых слов с веб-страниц и поисковых результатов."},

@@ -245,9 +245,8 @@ int ExecuteRun(const CRunOptions& options, const FillRun& fill) {
     if (g_stopRequested.load()) {
         return 130;
     }
-    // A run that reached no page (a mistyped host, a site down or closed to crawlers) printed
-    // nothing, and a script must not take that for a site without keywords.
-    if (tally.visited == tally.failed && tally.visited + tally.skipped > 0) {
+    // Such a run printed nothing, and a script must not take that for a site without keywords.
+    if (tally.HarvestedNoPage()) {
         std::fprintf(stderr, "lze: no page could be harvested (%d skipped, %d failed%s)\n",
                      tally.skipped, tally.failed, options.log ? "" : "; --log shows why");
         return 3;

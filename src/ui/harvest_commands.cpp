@@ -86,6 +86,9 @@ void CMainFrame::RunHarvest(CHarvestingDialog& dialog) {
     const std::vector<std::string_view> merged = MergedKeywords(*m_pLastReport);
     const StringList keywords(merged.begin(), merged.end());
     CViewHarvestingResultsDialog results(m_app, keywords, this);
+    if (const CRunTally tally = dialog.Run().Tally(); tally.HarvestedNoPage()) {
+        results.SayNoPageWasHarvested(tally.skipped, tally.failed);
+    }
     connect(&results, &CViewHarvestingResultsDialog::siteReportAsked, this,
             [this, &results] { ShowSiteReport(results); });
     results.exec();

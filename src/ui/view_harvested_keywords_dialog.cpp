@@ -67,6 +67,12 @@ CViewHarvestingResultsDialog::CViewHarvestingResultsDialog(const CLumoraZadozidE
     layout->addWidget(buttons);
 }
 
+void CViewHarvestingResultsDialog::SayNoPageWasHarvested(int skipped, int failed) {
+    m_pCountLine->setText(m_app.Translate("No page could be harvested (%1 skipped, %2 failed)")
+                              .arg(skipped)
+                              .arg(failed));
+}
+
 QString CViewHarvestingResultsDialog::CountLine() const {
     return m_pCountLine->text();
 }

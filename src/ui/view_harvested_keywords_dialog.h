@@ -21,6 +21,8 @@ class CViewHarvestingResultsDialog : public QDialog {
                                  QWidget* parent = nullptr);
 
     QString CountLine() const;
+    // The run tried pages and had none: the count line says so, not "0 ... harvested".
+    void SayNoPageWasHarvested(int skipped, int failed);
     QPlainTextEdit& Edit() const { return *m_pEdit; }
     // The edit's text as exported: one keyword per line, each ending in CR LF.
     QString ExportText() const;

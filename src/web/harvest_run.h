@@ -61,6 +61,10 @@ struct CRunTally {
     int failed = 0;   // of those: nothing fetched, or redirected off the site
     int skipped = 0;  // given up unfetched (Skip Url, a host given up)
     int queued = 0;   // in the run and not fetched yet, the page being fetched included
+
+    // Pages were tried and none was had (a mistyped host, a site down or closed to crawlers):
+    // not a site without keywords.
+    bool HarvestedNoPage() const { return visited == failed && visited + skipped > 0; }
 };
 
 // A page of the forest as the run files it (Windows-1251), for reports built as the run goes.

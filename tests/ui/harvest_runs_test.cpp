@@ -130,8 +130,31 @@ class HarvestRunsTest : public QObject {
         QVERIFY2(shown.unnamed.isEmpty(), qPrintable(shown.unnamed.join(", ")));
     }
 
+    // A run that had no page says so in its closing dialog, not "0 keywords were successfully
+    // harvested".
+    void aRunWithoutAPageSaysSo_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("countLine");
+        QTest::newRow("a missing page") << QString::fromStdString(m_site.Url("/missing.html"))
+                                        << "No page could be harvested (0 skipped, 1 failed)";
+        QTest::newRow("a page robots.txt shuts")
+            << QString::fromStdString(m_site.Url("/c.html", "polite.localhost"))
+            << "No page could be harvested (1 skipped, 0 failed)";
+    }
+    void aRunWithoutAPageSaysSo() {
+        QFETCH(QString, list);
+        QFETCH(QString, countLine);
+        EnterText(list);
+        const CShownResults shown =
+            RunAndCollect([&] { m_window->Action(ECommand::FromWebPages)->trigger(); });
+        QVERIFY(shown.shown);
+        QCOMPARE(shown.countLine, countLine);
+        QCOMPARE(shown.text, QString());
+    }
+
     // A host's robots.txt keeps the run away from what it disallows.
     void robotsTxtIsObeyed() {
+        const int robotsAskedBefore = m_site.Hits("polite.localhost/robots.txt");
         EnterText(QString::fromStdString(m_site.Url("/a.html", "polite.localhost") + "\n" +
                                          m_site.Url("/c.html", "polite.localhost")));
         const CShownResults shown =
@@ -140,7 +163,8 @@ class HarvestRunsTest : public QObject {
         QCOMPARE(shown.text, QStringLiteral("apple trees\npage a\n"));
         QVERIFY(shown.log.contains("/c.html ... skipped (robots.txt)"));
         QCOMPARE(m_site.Hits("polite.localhost/c.html"), 0);
-        QCOMPARE(m_site.Hits("polite.localhost/robots.txt"), 1);
+        // Once per run, whatever other runs asked.
+        QCOMPARE(m_site.Hits("polite.localhost/robots.txt") - robotsAskedBefore, 1);
         // The refused last page leaves the panel on the page it lists, not "Loading".
         QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("2 Keywords Harvested"));
         // The window names itself as lze does, so the rules written for it hold.
