@@ -20,6 +20,7 @@
 #include "ui/browser_view.h"
 #include "ui/file_dialogs.h"
 #include "ui/harvest_bar.h"
+#include "ui/help_window.h"
 #include "ui/main_frame.h"
 #include "ui/results_dlg.h"
 
@@ -139,14 +140,20 @@ void CMainFrame::OnFocusPane(int step) {
 }
 
 void CMainFrame::OnHelpContents() {
-    m_pView->Navigate(m_app.Dictionary().IsRussian() ? QStringLiteral("qrc:/help/help-ru.html")
-                                                     : QStringLiteral("qrc:/help/help-en.html"));
+    ShowDocument(CHelpWindow::HelpContents(m_app.Dictionary().IsRussian()));
 }
 
 void CMainFrame::OnAbout() {
     CAboutDialog dialog(
-        m_app, [this](const QUrl& url) { m_pView->Navigate(url.toString()); }, this);
+        m_app, [this](const QUrl& url) { ShowDocument(url); }, this);
     dialog.exec();
+}
+
+void CMainFrame::ShowDocument(const QUrl& document) {
+    if (m_pHelp == nullptr) {
+        m_pHelp = new CHelpWindow(m_app, this);
+    }
+    m_pHelp->ShowDocument(document);
 }
 
 }  // namespace lze

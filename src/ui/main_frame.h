@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QPrinter;
 class QToolBar;
+class QUrl;
 
 namespace lze {
 
@@ -25,6 +26,7 @@ class CAutosaveWriter;
 class CCommandTable;
 class CHarvestBar;
 class CHarvestingDialog;
+class CHelpWindow;
 class CLumoraZadozidEzerivuveApp;
 class CLumoraZadozidEzerivuveView;
 class CResultsDlg;
@@ -47,6 +49,8 @@ class CMainFrame : public QMainWindow {
     QAction* Action(ECommand id) const;
     // The harvest run open now, or null.
     CHarvestingDialog* RunningHarvest() const { return m_pRunDialog; }
+    // The window of the help and the README; none before the first is asked for.
+    CHelpWindow* HelpWindow() const { return m_pHelp; }
     // The site report of the last harvest run, or null before the first.
     std::shared_ptr<const CSiteReport> LastReport() const { return m_pLastReport; }
     void OnSiteReport();
@@ -98,6 +102,7 @@ class CMainFrame : public QMainWindow {
     void OnFocusPane(int step);
     void OnHelpContents();
     void OnAbout();
+    void ShowDocument(const QUrl& document);
 
     // Harvest runs
     void RunHarvest(CHarvestingDialog& dialog);
@@ -115,6 +120,8 @@ class CMainFrame : public QMainWindow {
     CAutosaveWriter* m_pAutosave = nullptr;
     QMenu* m_pResultMenu = nullptr;
     CHarvestingDialog* m_pRunDialog = nullptr;
+    // Made when first asked for; closing it only hides it.
+    CHelpWindow* m_pHelp = nullptr;
     std::shared_ptr<const CSiteReport> m_pLastReport;
     std::unique_ptr<QPrinter> m_pPrinter;
 

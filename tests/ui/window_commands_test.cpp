@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QWebEngineView>
 #include <QtTest>
@@ -24,8 +25,10 @@
 #include "local_server.h"
 #include "modal_answer.h"
 #include "spoken_names.h"
+#include "ui/about_dialog.h"
 #include "ui/autosave_writer.h"
 #include "ui/enter_number_dialog.h"
+#include "ui/help_window.h"
 #include "ui/settings_dialog.h"
 #include "ui/stop_words_dialog.h"
 #include "ui_test_main.h"
@@ -421,6 +424,64 @@ class WindowCommandsTest : public QObject {
         });
         m_window->Action(static_cast<ECommand>(command))->trigger();
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    }
+
+    // Help Contents opens the help in a window of its own, in the interface language: the
+    // page on display and the checks made in its list stay as they are.
+    void helpOpensBesideThePage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("English") << 0 << "Lumora Zadozid Ezerivuve Help";
+        QTest::newRow("Russian") << 1 << "Справка Lumora Zadozid Ezerivuve";
+    }
+    void helpOpensBesideThePage() {
+        QFETCH(int, language);
+        QFETCH(QString, heading);
+        m_window->WriteProfileInt("m_iLanguage", language, "CLumoraZadozidEzerivuveApp");
+        QVERIFY(m_window->Start());
+        ShowPage("/en.html");
+        SetChecks({1});
+        QSignalSpy navigations(&m_window->View(), &CLumoraZadozidEzerivuveView::BeforeNavigate);
+
+        m_window->Action(ECommand::HelpContents)->trigger();
+        CHelpWindow* help = m_window->Frame().HelpWindow();
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QVERIFY(!help->isModal());
+        QCOMPARE(UnnamedControls(help), QStringList());
+        QVERIFY2(help->Browser().toPlainText().startsWith(heading),
+                 qPrintable(help->Browser().toPlainText().left(80)));
+        QTest::qWait(300);
+        QCOMPARE(navigations.count(), 0);
+        QCOMPARE(m_window->Panel().Keywords().Checks(),
+                 (std::vector<bool>{false, true, false, false}));
+
+        // Asked again, the same window comes back.
+        help->close();
+        m_window->Action(ECommand::HelpContents)->trigger();
+        QCOMPARE(m_window->Frame().HelpWindow(), help);
+        QVERIFY(help->isVisible());
+    }
+
+    // The about box's README link opens the README in that window too, without the
+    // pictures that stay beside it.
+    void readmeFromTheAboutBoxOpensBesideThePage() {
+        QVERIFY(m_window->Start());
+        ShowPage("/en.html");
+        QSignalSpy navigations(&m_window->View(), &CLumoraZadozidEzerivuveView::BeforeNavigate);
+        AnswerNextModal<CAboutDialog>([](CAboutDialog* about) {
+            auto* text = about->findChild<QTextBrowser*>(QStringLiteral("aboutText"));
+            QVERIFY(text);
+            emit text->anchorClicked(QUrl(QString::fromLatin1(CAboutDialog::kReadme)));
+        });
+        m_window->Action(ECommand::About)->trigger();
+        CHelpWindow* help = m_window->Frame().HelpWindow();
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QVERIFY(help->Browser().toPlainText().startsWith("Lumora Zadozid Ezerivuve"));
+        QVERIFY(help->Browser().toPlainText().contains("Using the window"));
+        QVERIFY(!help->Browser().document()->toHtml().contains("<img"));
+        QCOMPARE(navigations.count(), 0);
     }
 
     // F9 opens the settings dialog.
