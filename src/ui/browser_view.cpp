@@ -59,6 +59,9 @@ CLumoraZadozidEzerivuveView::CLumoraZadozidEzerivuveView(const CLumoraZadozidEze
 }
 
 CLumoraZadozidEzerivuveView::~CLumoraZadozidEzerivuveView() {
+    // A page going away answers its pending source requests, empty: they find the view
+    // half gone and must leave it alone.
+    m_bClosing = true;
     // Pages (the view's and any pop-up's) must go before their profile.
     qDeleteAll(findChildren<QWebEngineView*>(Qt::FindDirectChildrenOnly));
     delete m_pPage;
@@ -105,6 +108,10 @@ QUrl CLumoraZadozidEzerivuveView::CurrentUrl() const {
 }
 
 void CLumoraZadozidEzerivuveView::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
+        m_bStopped = true;
+        return;
+    }
     if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
         // A server's own error page (a 404 with its text) is a page like any other.
         m_bErrorPage = info.isErrorPage();
@@ -116,6 +123,7 @@ void CLumoraZadozidEzerivuveView::OnLoadingChanged(const QWebEngineLoadingInfo& 
     }
     m_bBusy = true;
     m_bErrorPage = false;
+    m_bStopped = false;
     // Some loads (about:blank among them) never ask for permission; announce them here.
     if (!m_bAnnounced) {
         OnBeforeNavigate(info.url());
@@ -134,13 +142,21 @@ void CLumoraZadozidEzerivuveView::OnNavigateComplete() {
     // source arrives the browser has said whether the load failed.
     QPointer<CLumoraZadozidEzerivuveView> self(this);
     m_pPage->toHtml([self, url = m_strUrl](const QString& html) {
-        if (self) {
+        if (self && !self->m_bClosing) {
             self->OnSourceReady(url, html);
         }
     });
 }
 
 void CLumoraZadozidEzerivuveView::OnSourceReady(std::string url, const QString& html) {
+    const QUrl shown = m_pBrowser->url();
+    if (m_bStopped && shown.toString(QUrl::FullyEncoded).toStdString() != url) {
+        // The new page never came: the one on display stays, under its own address, and is
+        // not harvested again under the address that was asked for.
+        m_strUrl = shown.toString(QUrl::FullyEncoded).toStdString();
+        emit NavigationAbandoned(shown);
+        return;
+    }
     if (m_bErrorPage) {
         // The browser's error page for an address that gave no page is its own markup, not
         // the page's: the address is harvested as an empty page, as a run does, each time.

@@ -51,6 +51,9 @@ class CLumoraZadozidEzerivuveView : public QWidget {
     void PageLoaded(const lze::CPageDelivery& delivery);
     // A completed navigation that showed the page handed on last again (a reload).
     void PageUnchanged();
+    // A navigation that left the page on display as it was (a download, Stop before the new
+    // page came): shown is that page's address.
+    void NavigationAbandoned(const QUrl& shown);
     void PopupRefused();
 
   private:
@@ -71,6 +74,9 @@ class CLumoraZadozidEzerivuveView : public QWidget {
     // the browser's reason.
     bool m_bErrorPage = false;
     QString m_strLoadError;
+    // The last load was stopped or turned into a download.
+    bool m_bStopped = false;
+    bool m_bClosing = false;
 };
 
 }  // namespace lze

@@ -53,6 +53,10 @@ CMainFrame::CMainFrame(CLumoraZadozidEzerivuveApp& app, QWidget* parent)
             &CResultsDlg::OnPageLoaded);
     connect(m_pView, &CLumoraZadozidEzerivuveView::PageUnchanged, m_pResults,
             &CResultsDlg::EndLoading);
+    connect(m_pView, &CLumoraZadozidEzerivuveView::NavigationAbandoned, this,
+            &CMainFrame::OnNavigationNotice);
+    connect(m_pView, &CLumoraZadozidEzerivuveView::NavigationAbandoned, m_pResults,
+            &CResultsDlg::EndLoading);
     connect(m_pResults, &CResultsDlg::PageShown, this, [this] {
         const CPageHarvest& page = m_pResults->Page();
         m_pAutosave->AppendPage(page.m_strPageUrl, page.m_pageKeywords,

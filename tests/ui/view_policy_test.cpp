@@ -44,6 +44,8 @@ class ViewPolicyTest : public QObject {
                          "<iframe src=\"/inner.html\"></iframe><iframe src=\"about:blank\">"
                          "</iframe></body></html>",
                          "text/html");
+        m_server.AddPage("/file.zip", std::string("PK\x03\x04 not really an archive", 28),
+                         "application/zip");
         m_server.AddPage("/inner.html", "<html><head><title>Inner Ad</title></head></html>",
                          "text/html");
         m_server.AddPage("/search", "Rank_1:0:5\n", "text/plain");
@@ -129,6 +131,26 @@ class ViewPolicyTest : public QObject {
                  QString::fromStdString(url));
         QCOMPARE(m_window->ShownKeywords(), (QStringList{"main", "framed page"}));
         QCOMPARE(m_window->Panel().CountLine(), QStringLiteral("2 Keywords Harvested"));
+    }
+
+    // A link to a download leaves the page on display as it was: the address line and the
+    // harvest go back to it, nothing is harvested under the download's address.
+    void aDownloadLeavesThePageAsItWas() {
+        QVERIFY(m_window->Start());
+        const std::string url = m_server.Url("/same.html");
+        m_window->View().Navigate(QString::fromStdString(url));
+        QVERIFY(m_window->WaitForShownPage(url));
+        QSignalSpy processed(&m_window->Panel(), &CResultsDlg::PageProcessed);
+
+        m_window->View().Navigate(QString::fromStdString(m_server.Url("/file.zip")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.Hits("/file.zip"), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->Frame().HarvestBar().AddressCombo().Address(),
+                                  QString::fromStdString(url), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->Panel().CountLine(),
+                                  QStringLiteral("1 Keywords Harvested"), 10000);
+        QCOMPARE(processed.count(), 0);
+        QCOMPARE(m_window->Panel().Page().m_strPageUrl, url);
+        QCOMPARE(m_window->View().m_strUrl, url);
     }
 
     // Pages are read, not run: their scripts stay off.
