@@ -44,7 +44,7 @@ class ViewPolicyTest : public QObject {
                          "<iframe src=\"/inner.html\"></iframe><iframe src=\"about:blank\">"
                          "</iframe></body></html>",
                          "text/html");
-        m_server.AddPage("/file.zip", std::string("PK\x03\x04 not really an archive", 28),
+        m_server.AddPage("/file.zip", std::string("PK\x03\x04 not really an archive"),
                          "application/zip");
         m_server.AddPage("/inner.html", "<html><head><title>Inner Ad</title></head></html>",
                          "text/html");
