@@ -12,7 +12,7 @@ class CLumoraZadozidEzerivuveApp;
 class CAboutDialog : public QDialog {
     Q_OBJECT
   public:
-    // openLink: where the README link leads (the browser view).
+    // openLink: where the README link leads (the help window).
     CAboutDialog(const CLumoraZadozidEzerivuveApp& app, std::function<void(const QUrl&)> openLink,
                  QWidget* parent = nullptr);
 
