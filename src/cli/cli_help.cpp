@@ -23,6 +23,8 @@ constexpr std::string_view kHelpLine = "Show this help";
 constexpr COptionSpec kHarvestOptions[] = {
     {"--url", "ADDRESS", "Harvest the page as fetched from ADDRESS (default: file://PATH)"},
     {"--links", "", "Print the page's links (a result page's result addresses), not keywords"},
+    {"--charset", "NAME",
+     "Read a page that names no charset of its own in NAME (as a server's header names it)"},
     {"--max-page-size", "BYTES", "Refuse a larger page (K, M or G; 0: no limit; default 256M)"},
     {"--jobs", "N", "Harvest up to N files or archive pages at once (default: one per processor)"},
     {"--warc", "FILE|-", "Harvest the pages of a web archive (.warc or .warc.gz; repeatable)"},

@@ -25,6 +25,7 @@ namespace {
 struct CHarvestOptions {
     CCommonOptions common;
     std::optional<std::string> url;
+    std::string charset;  // for pages that name none
     bool links = false;
     std::uint64_t maxPageBytes = kDefaultMaxPageBytes;
     std::size_t jobs = DefaultJobs();
@@ -41,6 +42,11 @@ CHarvestOptions ParseHarvestOptions(const CParsedArguments& parsed) {
             options.url = value;
         } else if (name == "--links") {
             options.links = true;
+        } else if (name == "--charset") {
+            if (!IsKnownCharset(value)) {
+                throw CUsageError("--charset: unknown charset '" + value + "'");
+            }
+            options.charset = value;
         } else if (name == "--max-page-size") {
             options.maxPageBytes = ParseByteSize(std::string(name), value);
         } else if (name == "--jobs") {
@@ -114,6 +120,7 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
             // Links cost a tag scan and a join per anchor: collected only when they are printed.
             CPageDelivery delivery{AddressToEngineText(typedAddress(name)),
                                    ReadLocalPage(name, options.maxPageBytes), false, false};
+            delivery.headerCharset = options.charset;
             delivery.collectLinks = options.links || json;
             delivery.keywordLines = !options.links && !json;
             harvest.OnPageLoaded(std::move(delivery), settings);

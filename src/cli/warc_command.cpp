@@ -42,6 +42,8 @@ CWarcOptions ParseWarcOptions(const CParsedArguments& parsed) {
             options.jobs = ParseJobs(value);
         } else if (name == "--url") {
             throw CUsageError("--warc takes each page's address from its record, not --url");
+        } else if (name == "--charset") {
+            throw CUsageError("--warc takes each page's charset from its record, not --charset");
         } else {
             throw CUsageError("--warc harvests archives only, not '" + std::string(name) + "'");
         }
@@ -95,9 +97,10 @@ bool HarvestArchive(const std::string& name, const CWarcOptions& options,
         },
         options.jobs,
         [&](CWarcPage&& page) {
+            CPageDelivery delivery{page.url, std::move(page.body), false, false};
+            delivery.headerCharset = CharsetOfContentType(page.contentType);
             CPageHarvest harvest;
-            harvest.OnPageLoaded(CPageDelivery{page.url, std::move(page.body), false, false},
-                                 settings);
+            harvest.OnPageLoaded(std::move(delivery), settings);
             CPageOutput output;
             if (json) {
                 output.line = JsonLine(PageJson(harvest, page.url, options.links));

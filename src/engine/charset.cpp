@@ -524,8 +524,17 @@ std::string DetectPageCharset(std::string_view page) {
     return name;
 }
 
-void ConvertPageToWindows1251(std::string& page) {
-    const std::string charset = DetectPageCharset(page);
+void ConvertPageToWindows1251(std::string& page, std::string_view headerCharset) {
+    std::string charset = DetectPageCharset(page);
+    if (charset.empty()) {
+        // The page names no charset: a server that names one in its answer's header is
+        // believed, as a browser believes it.
+        charset.assign(headerCharset);
+        std::transform(charset.begin(), charset.end(), charset.begin(), AsciiLower);
+        if (charset == "utf8") {
+            charset = "utf-8";
+        }
+    }
     if (charset == "utf-8") {
         Utf8ToWindows1251InPlaceFrom(page, StartsWithUtf8Bom(page) ? 3 : 0);
         return;
@@ -537,10 +546,60 @@ void ConvertPageToWindows1251(std::string& page) {
     }
 }
 
-std::string PageToWindows1251(std::string_view page) {
+std::string PageToWindows1251(std::string_view page, std::string_view headerCharset) {
     std::string converted(page);
-    ConvertPageToWindows1251(converted);
+    ConvertPageToWindows1251(converted, headerCharset);
     return converted;
+}
+
+bool IsKnownCharset(std::string_view charset) {
+    std::string name(charset);
+    std::transform(name.begin(), name.end(), name.begin(), AsciiLower);
+    if (name == "utf-8" || name == "utf8" || IsWindows1251Name(name)) {
+        return true;
+    }
+    return !name.empty() && static_cast<bool>(OpenIconv("CP1251//TRANSLIT", name));
+}
+
+std::string CharsetOfContentType(std::string_view contentType) {
+    static constexpr std::string_view kParameter = "charset";
+    std::size_t at = 0;
+    while (at < contentType.size()) {
+        std::size_t end = contentType.find(';', at);
+        if (end == std::string_view::npos) {
+            end = contentType.size();
+        }
+        std::string_view parameter = contentType.substr(at, end - at);
+        at = end + 1;
+        const std::size_t equals = parameter.find('=');
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        std::string_view name = parameter.substr(0, equals);
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) {
+            name.remove_prefix(1);
+        }
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) {
+            name.remove_suffix(1);
+        }
+        if (name.size() != kParameter.size() || !MatchesCaseless(name, 0, kParameter)) {
+            continue;
+        }
+        std::string_view value = parameter.substr(equals + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t' ||
+                                  value.front() == '"' || value.front() == '\'')) {
+            value.remove_prefix(1);
+        }
+        std::string charset;
+        for (char c : value) {
+            if (!IsCharsetNameByte(c) || charset.size() == 40) {
+                break;
+            }
+            charset.push_back(AsciiLower(c));
+        }
+        return charset;
+    }
+    return {};
 }
 
 }  // namespace lze

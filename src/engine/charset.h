@@ -29,11 +29,20 @@ bool ConvertToWindows1251(std::string_view text, std::string_view charset, std::
 
 // The charset step of the page pipeline: a page that starts with a UTF-8 byte order mark or
 // declares charset=utf-8 (also quoted) is converted from UTF-8; otherwise the first charset=
-// declaration decides; windows-1251 and undeclared pages are taken as they are.
-std::string PageToWindows1251(std::string_view page);
+// declaration decides. A page that declares none is read in headerCharset, the charset its
+// HTTP answer named (CharsetOfContentType), when there is one. Windows-1251 pages, and pages
+// whose charset is named nowhere or unknown, are taken as they are.
+std::string PageToWindows1251(std::string_view page, std::string_view headerCharset = {});
 
 // The same step on a page the caller gives up, converted in its own buffer where it can be.
-void ConvertPageToWindows1251(std::string& page);
+void ConvertPageToWindows1251(std::string& page, std::string_view headerCharset = {});
+
+// Whether ConvertToWindows1251 knows the charset (names are caseless).
+bool IsKnownCharset(std::string_view charset);
+
+// The charset parameter of an HTTP Content-Type value, lower-cased and unquoted
+// ("text/html; charset=\"UTF-8\"" gives "utf-8"), or empty when it names none.
+std::string CharsetOfContentType(std::string_view contentType);
 
 // The charset name that PageToWindows1251 acts on: "utf-8", the declared name, or empty.
 std::string DetectPageCharset(std::string_view page);

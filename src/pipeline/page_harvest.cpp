@@ -17,8 +17,10 @@ namespace lze {
 
 void CPageHarvest::OnPageLoaded(const CPageDelivery& delivery, const CHarvestSettings& settings) {
     const std::string_view raw = CutAtNul(delivery.page);
-    HarvestPage(delivery.url, delivery.isWindows1251 ? std::string(raw) : PageToWindows1251(raw),
-                settings, delivery.collectLinks, delivery.recordSources, delivery.keywordLines);
+    HarvestPage(
+        delivery.url,
+        delivery.isWindows1251 ? std::string(raw) : PageToWindows1251(raw, delivery.headerCharset),
+        settings, delivery.collectLinks, delivery.recordSources, delivery.keywordLines);
 }
 
 void CPageHarvest::OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings& settings) {
@@ -27,7 +29,7 @@ void CPageHarvest::OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings
     std::string page = std::move(delivery.page);
     page.resize(CutAtNul(page).size());
     if (!delivery.isWindows1251) {
-        ConvertPageToWindows1251(page);
+        ConvertPageToWindows1251(page, delivery.headerCharset);
     }
     HarvestPage(delivery.url, std::move(page), settings, delivery.collectLinks,
                 delivery.recordSources, delivery.keywordLines);

@@ -22,6 +22,9 @@ struct CPageDelivery {
     // The browser view converts its Unicode document to Windows-1251 itself; the
     // charset step must not run again on such a page.
     bool isWindows1251 = false;
+    // The charset the page's HTTP answer named in its Content-Type (CharsetOfContentType),
+    // for a page that names none itself; empty when unknown.
+    std::string headerCharset{};
     // The page's links (m_resultUrls) are wanted: the window and the runs follow them. A
     // caller that only lists keywords turns this off and skips the tag scan and link join;
     // m_resultUrls is then empty, or holds a result page's result addresses.

@@ -126,6 +126,7 @@ bool CWarcPageReader::ReadPage(const CWarcRecordHeader& header, CWarcPage& page)
     }
     page.url = header.TargetUri();
     page.body = decoder.TakeBody();
+    page.contentType = head.contentType;
     page.offset = header.offset;
     return true;
 }

@@ -15,8 +15,9 @@
 namespace lze {
 
 struct CWarcPage {
-    std::string url;   // the record's target URI
-    std::string body;  // the decoded HTTP body, at most the reader's maxPageBytes
+    std::string url;          // the record's target URI
+    std::string body;         // the decoded HTTP body, at most the reader's maxPageBytes
+    std::string contentType;  // the answer's Content-Type, as sent
     std::uint64_t offset = 0;
 };
 

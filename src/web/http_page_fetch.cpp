@@ -1,5 +1,6 @@
 #include "web/http_page_fetch.h"
 
+#include "engine/charset.h"
 #include "fetch/load_url.h"
 
 namespace lze {
@@ -16,6 +17,7 @@ PageFetchFn HttpPageFetch(CFetchOptions options) {
         CFetchedPage page;
         page.address = result.finalUrl.empty() ? address : result.finalUrl;
         page.body = std::move(result.body);
+        page.charset = CharsetOfContentType(result.contentType);
         page.hostUnreachable = result.hostUnreachable;
         page.status = result.status;
         page.error = std::move(result.error);

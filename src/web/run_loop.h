@@ -19,6 +19,7 @@ namespace lze {
 struct CFetchedPage {
     std::string address;  // the address the body came from (scheme added, redirects followed)
     std::string body;     // empty when the page could not be had
+    std::string charset;  // named by the answer's Content-Type; empty when none
     // No connection could be made to the page's host, or it timed out.
     bool hostUnreachable = false;
     // Status of the last answer (0 when none arrived) and why the body is empty, when it is.

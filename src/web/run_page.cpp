@@ -16,6 +16,7 @@ CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAd
         page.address = wireAddress;
     }
     CPageDelivery delivery{page.address, std::move(page.body), false, false};
+    delivery.headerCharset = std::move(page.charset);
     delivery.recordSources = report != nullptr && withSources;
     CPageHarvest harvest;
     harvest.OnPageLoaded(std::move(delivery), settings);

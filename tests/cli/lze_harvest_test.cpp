@@ -120,6 +120,21 @@ TEST_F(LzeHarvest, StopWordsFromDataFolderAndCyrillicOutputInUtf8) {
     EXPECT_EQ(run.out, "\xD0\xBA\xD0\xBE\xD1\x82\nthe\ndog\ncat\n");
 }
 
+// A saved page that names no charset is read in the one --charset names, as a server's
+// header would name it; its own declaration still wins.
+TEST_F(LzeHarvest, CharsetForAPageThatNamesNone) {
+    const std::string kot = "\xD0\x9A\xD0\xBE\xD1\x82";  // "Кот" in UTF-8
+    const std::string kotLower = "\xD0\xBA\xD0\xBE\xD1\x82\n";
+    const fs::path utf8 = Write("utf8.html", "<title>" + kot + "</title>");
+    EXPECT_EQ(Lze("harvest --charset UTF-8 " + utf8.string()).out, kotLower);
+    EXPECT_NE(Lze("harvest " + utf8.string()).out, kotLower) << "taken as Windows-1251";
+    const fs::path koi = Write("koi.html", "<title>\xEB\xCF\xD4</title>");  // KOI8-R
+    EXPECT_EQ(Lze("harvest --charset koi8-r " + koi.string()).out, kotLower);
+    const fs::path declared =
+        Write("declared.html", "<meta charset=windows-1251><title>\xCA\xEE\xF2</title>");
+    EXPECT_EQ(Lze("harvest --charset utf-8 " + declared.string()).out, kotLower);
+}
+
 TEST_F(LzeHarvest, LinksAndJson) {
     fs::path page = Write("p.html", "<title>T</title><a href=\"a.html\" >x</a>");
     CRun links = Lze("harvest --url http://h.example/d/ --links " + page.string());
@@ -161,11 +176,12 @@ TEST_F(LzeHarvest, LinksOfAResultPageAreItsMendedAddresses) {
 
 TEST_F(LzeHarvest, UsageErrorsExitTwoAndUnreadableFilesExitOne) {
     const std::pair<const char*, int> cases[] = {
-        {"harvest --format xml", 2},  {"harvest --set nokey", 2},
-        {"harvest --set nokey=1", 2}, {"harvest --set iMaxWordLength=x", 2},
-        {"harvest --bogus", 2},       {"frobnicate", 2},
-        {"harvest /no/such/file", 1}, {"harvest --jobs 0", 2},
-        {"harvest --jobs 2x", 2},     {"harvest --jobs 1025", 2},
+        {"harvest --format xml", 2},    {"harvest --set nokey", 2},
+        {"harvest --set nokey=1", 2},   {"harvest --set iMaxWordLength=x", 2},
+        {"harvest --bogus", 2},         {"frobnicate", 2},
+        {"harvest /no/such/file", 1},   {"harvest --jobs 0", 2},
+        {"harvest --jobs 2x", 2},       {"harvest --jobs 1025", 2},
+        {"harvest --charset utf-9", 2},
     };
     for (auto [arguments, code] : cases) {
         CRun run = Lze(arguments);

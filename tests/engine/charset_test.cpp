@@ -11,14 +11,15 @@ struct ConversionCase {
     const char* name;
     std::string page;
     std::string expected;
+    std::string headerCharset = {};  // named by the page's HTTP answer
 };
 
 class PageCharsetTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(PageCharsetTest, ConvertsToWindows1251) {
-    EXPECT_EQ(PageToWindows1251(GetParam().page), GetParam().expected);
+    EXPECT_EQ(PageToWindows1251(GetParam().page, GetParam().headerCharset), GetParam().expected);
     std::string page = GetParam().page;
-    ConvertPageToWindows1251(page);
+    ConvertPageToWindows1251(page, GetParam().headerCharset);
     EXPECT_EQ(page, GetParam().expected) << "converted in its own buffer";
 }
 
@@ -51,10 +52,55 @@ const ConversionCase kCases[] = {
      "<meta charset=utf-8>a\xFF\xC3"
      "b\xE2\x82",
      "<meta charset=utf-8>a??b??"},
+    {"UndeclaredReadInTheHeadersCharset", kUtf8Text, kCp1251Text, "utf-8"},
+    {"HeaderCharsetIsCaseless", kUtf8Text, kCp1251Text, "UTF8"},
+    {"UndeclaredReadInAHeadersOtherCharset", "\xF0\xD2\xC9\xD7\xC5\xD4", "\xCF\xF0\xE8\xE2\xE5\xF2",
+     "koi8-r"},
+    {"PagesOwnDeclarationWinsOverTheHeader", "<meta charset=windows-1251>" + kCp1251Text,
+     "<meta charset=windows-1251>" + kCp1251Text, "utf-8"},
+    {"ByteOrderMarkWinsOverTheHeader", "\xEF\xBB\xBF" + kUtf8Text, kCp1251Text, "koi8-r"},
+    {"UnknownHeaderCharsetTakenAsItIs", kCp1251Text, kCp1251Text, "x-nonsense"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Charset, PageCharsetTest, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+struct ContentTypeCase {
+    const char* name;
+    const char* contentType;
+    const char* charset;
+};
+
+class ContentTypeCharsetTest : public ::testing::TestWithParam<ContentTypeCase> {};
+
+TEST_P(ContentTypeCharsetTest, NamesTheCharsetParameter) {
+    EXPECT_EQ(CharsetOfContentType(GetParam().contentType), GetParam().charset);
+}
+
+const ContentTypeCase kContentTypes[] = {
+    {"Plain", "text/html; charset=UTF-8", "utf-8"},
+    {"WithoutSpace", "text/html;charset=windows-1251", "windows-1251"},
+    {"Quoted", "text/html; charset=\"koi8-r\"", "koi8-r"},
+    {"NameIsCaseless", "text/html; Charset=utf-8", "utf-8"},
+    {"AfterAnotherParameter", "text/html; level=1; charset=iso-8859-5", "iso-8859-5"},
+    {"ValueEndsAtItsNextParameter", "text/html; charset=utf-8; q=1", "utf-8"},
+    {"NoCharset", "text/html", ""},
+    {"Empty", "", ""},
+    {"ParameterThatOnlyEndsInCharset", "text/html; xcharset=koi8-r", ""},
+    {"EmptyValue", "text/html; charset=", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Charset, ContentTypeCharsetTest, ::testing::ValuesIn(kContentTypes),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Charset, KnownCharsets) {
+    for (const char* known : {"utf-8", "UTF8", "windows-1251", "koi8-r", "ISO-8859-1"}) {
+        EXPECT_TRUE(IsKnownCharset(known)) << known;
+    }
+    for (const char* unknown : {"", "utf-9", "x-nonsense"}) {
+        EXPECT_FALSE(IsKnownCharset(unknown)) << unknown;
+    }
+}
 
 TEST(Charset, ConversionDoesNotDependOnTheUserLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);

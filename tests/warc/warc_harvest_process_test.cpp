@@ -46,6 +46,7 @@ std::vector<CSitePage> SitePages() {
          "<title>Garden tools shop</title></head><body><h1>Strong garden spades</h1>"
          "<img src=\"logo.png\" alt=\"shop logo\"> Spades and rakes for every garden. "
          "<a href=\"cyrillic.html\">ru</a> <a href=\"sub/koi.html\">koi</a> "
+         "<a href=\"header-charset.html\">h</a> "
          "<a href=\"chunked.html\">c</a> <a href=\"gzip.html\">g</a> "
          "<a href=\"missing.html\">m</a> <a href=\"notes.txt\">t</a></body></html>",
          "text/html"},
@@ -55,6 +56,11 @@ std::vector<CSitePage> SitePages() {
          "<h2>\xD0\xBB\xD0\xBE\xD0\xBF\xD0\xB0\xD1\x82\xD1\x8B</h2><a href=\"index.html\">"
          "home</a></body></html>",
          "text/html; charset=utf-8"},
+        // UTF-8 that only the answer's header names, as many servers send a page.
+        {"/header-charset.html",
+         "<html><head><title>\xD0\x93\xD1\x80\xD1\x8F\xD0\xB4\xD0\xBA\xD0\xB8 \xD0\xB8 "
+         "\xD1\x82\xD0\xB5\xD0\xBF\xD0\xBB\xD0\xB8\xD1\x86\xD1\x8B</title></head></html>",
+         "text/html; charset=UTF-8"},
         {"/sub/koi.html",
          "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">"
          "<title>\xf3\xc1\xc4 koi page</title></head><body title=\"a title attribute\">"
@@ -166,14 +172,20 @@ TEST_F(WarcHarvestProcess, EveryPageAsHarvestOfItsFile) {
             continue;
         }
         ++pages;
-        const CRun file = Lze("harvest --format json --url " + Url(page.path) + settings +
-                              (m_dir / "site" / page.path.substr(1)).string());
+        // The file alone does not know the charset its answer named: --charset tells it.
+        const std::size_t charset = page.contentType.find("charset=");
+        const std::string charsetOption =
+            charset == std::string::npos ? ""
+                                         : " --charset " + page.contentType.substr(charset + 8);
+        const CRun file =
+            Lze("harvest --format json --url " + Url(page.path) + settings + charsetOption + " " +
+                (m_dir / "site" / page.path.substr(1)).string());
         EXPECT_EQ(found->second + "\n", file.out) << page.path;
         EXPECT_NE(file.out.find("\"keywords\":[\""), std::string::npos) << page.path;
     }
     EXPECT_EQ(lines.size(), pages) << stream.out;
     const std::string err = ReadFile(m_dir / "err");
-    EXPECT_NE(err.find(": 5 pages,"), std::string::npos) << err;
+    EXPECT_NE(err.find(": 6 pages,"), std::string::npos) << err;
     EXPECT_NE(err.find("1 status 302"), std::string::npos) << err;
     // robots.txt and the missing page.
     EXPECT_NE(err.find("2 status 404"), std::string::npos) << err;
@@ -187,6 +199,10 @@ TEST_F(WarcHarvestProcess, EveryPageAsHarvestOfItsFile) {
     EXPECT_NE(merged.out.find("chunked transfer words\n"), std::string::npos) << merged.out;
     EXPECT_NE(merged.out.find("gzip body words\n"), std::string::npos) << merged.out;
     EXPECT_NE(merged.out.find("strong garden spades\n"), std::string::npos) << merged.out;
+    EXPECT_NE(merged.out.find("\xD0\xB3\xD1\x80\xD1\x8F\xD0\xB4\xD0\xBA\xD0\xB8 \xD0\xB8 "
+                              "\xD1\x82\xD0\xB5\xD0\xBF\xD0\xBB\xD0\xB8\xD1\x86\xD1\x8B\n"),
+              std::string::npos)
+        << merged.out;
 }
 
 // Pages harvested on several threads a batch at a time come out as one after another: in the
@@ -237,6 +253,7 @@ TEST_F(WarcHarvestProcess, PagesHarvestedAtOnceKeepTheArchiveOrder) {
 TEST_F(WarcHarvestProcess, UsageAndUnreadableArchive) {
     EXPECT_EQ(Lze("harvest --warc").exitCode, 2);
     EXPECT_EQ(Lze("harvest --warc a.warc --url http://x/").exitCode, 2);
+    EXPECT_EQ(Lze("harvest --warc a.warc --charset utf-8").exitCode, 2);
     EXPECT_EQ(Lze("harvest --warc a.warc page.html").exitCode, 2);
     EXPECT_EQ(Lze("harvest --warc " + (m_dir / "none.warc").string()).exitCode, 1);
     EXPECT_NE(ReadFile(m_dir / "err").find("cannot read"), std::string::npos);

@@ -104,6 +104,10 @@ class LocalWeb : public ::testing::Test {
             AnswerFive(path, response);
             return;
         }
+        if (host == "charset.localhost") {
+            AnswerCharset(path, response);
+            return;
+        }
         if (host == "polite.localhost" || host == "busy.localhost") {
             AnswerPolite(host, path, response);
             return;
@@ -179,6 +183,22 @@ class LocalWeb : public ::testing::Test {
             return;
         }
         response.set_content(found->second, "text/html");
+    }
+
+    // Pages that name their charset only in the answer's header, as many servers send them:
+    // "Привет мир" in UTF-8 and in KOI8-R, each linking to the other.
+    static void AnswerCharset(const std::string& path, httplib::Response& response) {
+        if (path == "/") {
+            response.set_content(Page("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+                                      "\xD0\xBC\xD0\xB8\xD1\x80",
+                                      {"koi.html"}),
+                                 "text/html; charset=UTF-8");
+        } else if (path == "/koi.html") {
+            response.set_content(Page("\xF0\xD2\xC9\xD7\xC5\xD4 \xCD\xC9\xD2 2", {}),
+                                 "text/html;charset=\"koi8-r\"");
+        } else {
+            response.status = 404;
+        }
     }
 
     // A site whose robots.txt keeps this crawler out of a folder (but one page in it), and
@@ -281,6 +301,14 @@ TEST_F(LocalWeb, CrawlFollowsSameSiteLinksToTheChosenDepthAndFetchesEachPageOnce
         EXPECT_EQ(outcome.keywords, row.keywords) << "depth " << row.depth;
         EXPECT_EQ(outcome.result, ERunResult::Finished);
     }
+}
+
+TEST_F(LocalWeb, APageThatNamesNoCharsetIsReadInTheCharsetOfItsAnswersHeader) {
+    const CRunOutcome outcome =
+        RunToEnd(1, [&](CHarvestRun& run) { run.AddRoot(Site("charset.localhost") + "/"); });
+    // "привет мир" and "привет мир 2" in Windows-1251, as the engine holds them.
+    EXPECT_EQ(outcome.keywords, (StringList{"\xEF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0",
+                                            "\xEF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0 2"}));
 }
 
 TEST_F(LocalWeb, AWwwHostFollowsLinksSpelledWithItsOwnHostOnly) {
