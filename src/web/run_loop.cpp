@@ -1,5 +1,6 @@
 #include "web/run_loop.h"
 
+#include <optional>
 #include <thread>
 
 #include "web/run_page.h"
@@ -62,6 +63,9 @@ void CRunLoop::Autosave(const std::string& url, const StringList& keywords) {
 
 ERunResult CRunLoop::Execute() {
     m_run.Start();
+    // The pace is kept before a fetch that follows a fetched page, not after every page: a
+    // run does not wait when nothing follows.
+    std::optional<std::chrono::milliseconds> paceOwed;
     while (m_run.IsRunning() && m_pending) {
         const CPendingFetch fetch = *m_pending;
         m_pending.reset();
@@ -72,6 +76,12 @@ ERunResult CRunLoop::Execute() {
             // Nothing was asked of the page's server, so there is no pace to keep.
             m_run.OnPageRefusedByRobots(fetch.number, m_robots->Answered(fetch.address));
             continue;
+        }
+        if (paceOwed) {
+            Pause(*paceOwed);
+            if (StopRequested()) {
+                break;
+            }
         }
         CPageReport report;
         // A followed link is not fetched from another site at all.
@@ -86,8 +96,8 @@ ERunResult CRunLoop::Execute() {
         if (m_options.autosave != nullptr && !m_run.LeavesSite(harvest.m_strPageUrl)) {
             Autosave(harvest.m_strPageUrl, harvest.m_pageKeywords);
         }
-        Pause(m_robots ? m_robots->PaceAfter(fetch.address, m_options.delay) : m_options.delay);
-        // A stop in the pause still keeps the page: it was harvested and saved already.
+        paceOwed = m_robots ? m_robots->PaceAfter(fetch.address, m_options.delay) : m_options.delay;
+        // A stop while the page was saved still keeps it: it was harvested and saved already.
         if (StopRequested()) {
             m_run.OnPageProcessedThenStop(fetch.number, harvest.m_strPageUrl,
                                           harvest.m_pageKeywords, harvest.m_resultUrls, report);

@@ -36,7 +36,8 @@ using PageFetchFn =
     std::function<CFetchedPage(const std::string& address, const RedirectCheck& mayRedirectTo)>;
 
 struct CRunLoopOptions {
-    // The pause between the end of one page and the start of the next (the window's timer).
+    // The pause between a fetched page and the next fetch (the window's timer); a run does
+    // not pause after its last page.
     std::chrono::milliseconds delay{1000};
     // Raised (e.g. by Ctrl-C) to stop the run like the Stop button.
     const std::atomic<bool>* stop = nullptr;

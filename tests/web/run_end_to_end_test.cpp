@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -452,6 +453,26 @@ TEST_F(LocalWeb, AStopInThePauseKeepsThePageJustHarvested) {
     EXPECT_EQ(outcome.keywords, (StringList{"home page"}));
     EXPECT_EQ(Requests().size(), 1u);
     std::filesystem::remove(path);
+}
+
+// The pace falls between pages: a run whose last page is in ends at once, however long its
+// pause. With an hour's pause the run either ends by itself or is stopped and fails here.
+TEST_F(LocalWeb, ARunDoesNotPauseAfterItsLastPage) {
+    std::atomic<bool> stop{false};
+    CRunLoopOptions options;
+    options.stop = &stop;
+    options.delay = std::chrono::hours(1);
+    const CHarvestSettings harvest;
+    CRunLoop loop(harvest, CRunSettings{0, 100}, HttpPageFetch(CFetchOptions{}), options);
+    loop.Run().AddRoot(Site("site.localhost") + "/");
+    auto result = std::async(std::launch::async, [&loop] { return loop.Execute(); });
+    const bool ended = result.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    stop = true;
+    EXPECT_TRUE(ended) << "the run paused after its last page";
+    EXPECT_EQ(result.get(), ended ? ERunResult::Finished : ERunResult::Stopped);
+    StringList keywords;
+    loop.Run().GetHarvestedKeywords(keywords);
+    EXPECT_EQ(keywords, (StringList{"home page"}));
 }
 
 TEST_F(LocalWeb, ADeadHostIsGivenUpAfterThreeFailuresInARow) {
