@@ -166,4 +166,16 @@ std::string ResolveLink(std::string_view host, std::string_view pageUrl, std::st
     return target.ToString(false);
 }
 
+std::string ResolveBaseHref(std::string_view pageUrl, std::string_view href) {
+    const std::string cleaned = CleanHref(DecodeReferences(href));
+    if (pageUrl.empty() || cleaned.empty()) {
+        return {};
+    }
+    const CUrlParts target = ResolveReference(PageBase(pageUrl), SplitUrl(cleaned));
+    if (!IsHttpScheme(target.scheme) || !target.hasAuthority) {
+        return {};
+    }
+    return target.ToString(false);
+}
+
 }  // namespace lze

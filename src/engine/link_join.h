@@ -13,4 +13,8 @@ std::string GetHostName(std::string_view url);
 // followed.
 std::string ResolveLink(std::string_view host, std::string_view pageUrl, std::string_view link);
 
+// The address that the HREF of a page's <base> element makes the base of its links: the HREF
+// resolved against the page's address; empty when that is no http or https address.
+std::string ResolveBaseHref(std::string_view pageUrl, std::string_view href);
+
 }  // namespace lze

@@ -9,6 +9,7 @@
 #include "engine/splitting.h"
 #include "engine/tag_scanner.h"
 #include "engine/tags.h"
+#include "engine/url.h"
 
 namespace lze {
 
@@ -209,9 +210,32 @@ void ExtractTitleAttributes(CLowerCasedPage page, StringList& out) {
     }
 }
 
-void ExtractLinks(std::string_view page, std::string_view host, std::string_view pageUrl,
+std::string LinkBase(CLowerCasedPage lowered, std::string_view page, std::string_view pageUrl) {
+    static constexpr std::string_view kOpener = "<base";
+    const std::string_view text = lowered.text;
+    CTagScanner scanner(page);
+    std::string tagName;
+    for (std::size_t pos = FindMarker(text, kOpener); pos != std::string_view::npos;
+         pos = FindMarker(text, kOpener, pos + 1)) {
+        if (scanner.ParseTag(pos, tagName) == npos || !EqualsIgnoringCase(tagName, "base")) {
+            continue;
+        }
+        for (const auto& [name, value] : scanner.Attributes()) {
+            if (EqualsIgnoringCase(name, "href")) {
+                // An HREF that gives no web address leaves the page's own, as in a browser.
+                std::string base = ResolveBaseHref(pageUrl, value);
+                return base.empty() ? std::string(pageUrl) : base;
+            }
+        }
+    }
+    return std::string(pageUrl);
+}
+
+void ExtractLinks(std::string_view page, std::string_view host, std::string_view baseUrl,
                   StringList& out) {
     out.clear();
+    // A <base> on another site would take the relative links there too.
+    const bool foreignBase = !EqualsIgnoringCase(GetHostName(baseUrl), host);
     CTagScanner scanner(page);
     std::string tagName;
     StringList names;
@@ -232,8 +256,9 @@ void ExtractLinks(std::string_view page, std::string_view host, std::string_view
                     }
                 }
                 if (upper == "HREF") {
-                    std::string link = ResolveLink(host, pageUrl, values[i]);
-                    if (!link.empty() && link.find('@') == std::string::npos) {
+                    std::string link = ResolveLink(host, baseUrl, values[i]);
+                    if (!link.empty() && link.find('@') == std::string::npos &&
+                        (!foreignBase || EqualsIgnoringCase(GetHostName(link), host))) {
                         out.push_back(std::move(link));
                     }
                     break;

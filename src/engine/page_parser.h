@@ -39,8 +39,14 @@ void ExtractImageAlts(CLowerCasedPage page, StringList& out);
 void ExtractTagText(CLowerCasedPage page, StringList& out, std::string_view tag);
 void ExtractTitleAttributes(CLowerCasedPage page, StringList& out);
 CTagOpeners FindTagOpeners(CLowerCasedPage page);
-// Clears out, then appends the absolute address of every anchor's HREF.
-void ExtractLinks(std::string_view page, std::string_view host, std::string_view pageUrl,
+// Clears out, then appends the absolute address of every anchor's HREF on the page's host.
+// baseUrl: what relative links resolve against, the page's address or LinkBase's answer.
+void ExtractLinks(std::string_view page, std::string_view host, std::string_view baseUrl,
                   StringList& out);
+
+// The address a page's links resolve against, as a browser takes it: the HREF of the first
+// <base> element that has one, resolved against the page's address, or else that address.
+// lowered: the page lower-cased, where the element is looked for.
+std::string LinkBase(CLowerCasedPage lowered, std::string_view page, std::string_view pageUrl);
 
 }  // namespace lze

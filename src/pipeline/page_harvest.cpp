@@ -114,7 +114,7 @@ void CPageHarvest::HarvestLowered(const std::string& url, const std::string* pag
     }
 
     if (collectLinks) {
-        ExtractLinks(*page, GetHostName(url), url, m_resultUrls);
+        ExtractLinks(*page, GetHostName(url), LinkBase(lowerPage, *page, url), m_resultUrls);
     } else {
         m_resultUrls.clear();
     }

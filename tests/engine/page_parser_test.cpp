@@ -2,6 +2,7 @@
 
 #include "engine/body_keywords.h"
 #include "engine/page_parser.h"
+#include "engine/text.h"
 
 namespace lze {
 namespace {
@@ -56,6 +57,57 @@ TEST(ExtractLinks, ResolvesFiltersAndKeepsDuplicates) {
         "site.com", "http://site.com/dir/page.html", out);
     EXPECT_EQ(out, (StringList{"http://site.com/dir/b.html", "http://site.com/c",
                                "http://site.com/dir/b.html"}));
+}
+
+// Links resolve against the page's <base href> as a browser resolves them; one on another
+// site takes the relative links there, so only those naming the page's host stay.
+TEST(ExtractLinks, ResolveAgainstTheBaseElement) {
+    struct Row {
+        const char* name;
+        std::string head;
+        StringList links;
+    };
+    const std::string anchors =
+        "<a href=\"a.html\">1</a><a href=\"/root.html\">2</a><a href=\"../up.html\">3</a>"
+        "<a href=\"http://site.com/abs.html\">4</a>";
+    const Row rows[] = {
+        {"NoBaseResolvesAgainstThePage",
+         "",
+         {"http://site.com/dir/a.html", "http://site.com/root.html", "http://site.com/up.html",
+          "http://site.com/abs.html"}},
+        {"AbsoluteBase",
+         "<base href=\"http://site.com/docs/v2/\">",
+         {"http://site.com/docs/v2/a.html", "http://site.com/root.html",
+          "http://site.com/docs/up.html", "http://site.com/abs.html"}},
+        {"RelativeBaseInCapitals",
+         "<BASE HREF='/docs/'>",
+         {"http://site.com/docs/a.html", "http://site.com/root.html", "http://site.com/up.html",
+          "http://site.com/abs.html"}},
+        {"FirstBaseWithAnHrefCounts",
+         "<base target=_top><base href=\"/x/\"><base href=\"/y/\">",
+         {"http://site.com/x/a.html", "http://site.com/root.html", "http://site.com/up.html",
+          "http://site.com/abs.html"}},
+        {"BaseOnAnotherSiteKeepsOnlyLinksNamingThePagesHost",
+         "<base href=\"http://other.com/\">",
+         {"http://site.com/abs.html"}},
+        {"BaseThatIsNoWebAddressLeavesThePagesOwn",
+         "<base href=\"javascript:void(0)\">",
+         {"http://site.com/dir/a.html", "http://site.com/root.html", "http://site.com/up.html",
+          "http://site.com/abs.html"}},
+        {"BasementIsNoBase",
+         "<basement href=\"/x/\">",
+         {"http://site.com/dir/a.html", "http://site.com/root.html", "http://site.com/up.html",
+          "http://site.com/abs.html"}},
+    };
+    for (const Row& row : rows) {
+        const std::string page = row.head + anchors;
+        const std::string lowered = LowerCase(page);
+        const std::string base =
+            LinkBase(CLowerCasedPage{lowered}, page, "http://site.com/dir/page.html");
+        StringList out;
+        ExtractLinks(page, "site.com", base, out);
+        EXPECT_EQ(out, row.links) << row.name;
+    }
 }
 
 TEST(BodyWords, BodyTextAfterCleaning) {

@@ -42,6 +42,12 @@ TEST(PageHarvest, EverySettingOffStillHarvestsLinks) {
     EXPECT_EQ(harvest.m_resultUrls, (StringList{"http://birds.example/nest.html"}));
 }
 
+TEST(PageHarvest, LinksResolveAgainstThePagesBaseElement) {
+    const std::string page = std::string("<head><Base Href=\"/archive/2009/\"></head>") + kPage;
+    CPageHarvest harvest = Harvest("http://birds.example/kites/", page, CHarvestSettings{});
+    EXPECT_EQ(harvest.m_resultUrls, (StringList{"http://birds.example/archive/2009/nest.html"}));
+}
+
 TEST(PageHarvest, WithoutLinksTheKeywordsAreTheSameAndNoLinkIsCollected) {
     CHarvestSettings s;
     s.bShouldExtractKeywordsFromHTML = true;
