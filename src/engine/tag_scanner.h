@@ -1,6 +1,7 @@
 // Tag parsing over one text with memoized look-aheads. A scan parses a tag at every '<', and a
 // tag's attributes can run on over the '<' of later tags, so on a page of unclosed tags the scans
-// would go quadratic. The scanner remembers where the next space, quote and comment end lie, and
+// would go quadratic. The scanner remembers where the next end of an unquoted value (white space
+// or '>'), quote and comment end lie, and
 // which attribute positions are known to end in a failed tag (what follows a position depends
 // on nothing else), and copies attributes only for a tag that parses: a whole-page scan stays
 // linear.
@@ -41,6 +42,8 @@ class CTagScanner {
     // text.find(marker, pos), remembering the last answer: scans move forward, and an answer
     // stays right for every later start up to it.
     std::size_t FindFrom(CMemo& memo, std::string_view marker, std::size_t pos);
+    // The same for text.find_first_of(bytes, pos).
+    std::size_t FindAnyFrom(CMemo& memo, std::string_view bytes, std::size_t pos);
     std::size_t SkipOptional(std::size_t pos);
     // One attribute as views into the text; npos on failure.
     std::size_t ReadAttributeView(std::size_t pos, std::string_view& name, std::string_view& value);
@@ -51,7 +54,7 @@ class CTagScanner {
     std::vector<bool> m_failing;
     std::vector<std::size_t> m_visited;
     std::vector<std::pair<std::string_view, std::string_view>> m_attributes;
-    CMemo m_space;
+    CMemo m_valueEnd;
     CMemo m_doubleQuote;
     CMemo m_singleQuote;
     CMemo m_commentEnd;

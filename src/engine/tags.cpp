@@ -64,6 +64,15 @@ std::size_t CTagScanner::FindFrom(CMemo& memo, std::string_view marker, std::siz
     return memo.found;
 }
 
+std::size_t CTagScanner::FindAnyFrom(CMemo& memo, std::string_view bytes, std::size_t pos) {
+    if (memo.from != npos && memo.from <= pos && (memo.found == npos || memo.found >= pos)) {
+        return memo.found;
+    }
+    memo.from = pos;
+    memo.found = m_text.find_first_of(bytes, pos);
+    return memo.found;
+}
+
 std::size_t CTagScanner::SkipSpaceAndComments(std::size_t pos) {
     if (pos == npos || pos >= m_text.size() || (!IsWhite(m_text[pos]) && !AtComment(m_text, pos))) {
         return npos;
@@ -113,14 +122,14 @@ std::size_t CTagScanner::ReadAttributeView(std::size_t pos, std::string_view& na
             pos = end + 1;
         }
     } else if (pos < text.size()) {
-        std::size_t end = FindFrom(m_space, " ", pos);
+        // An unquoted value ends where HTML ends it: at white space or at the tag's '>', so
+        // that <a href=/news/>News</a> links to /news/.
+        std::size_t end = FindAnyFrom(m_valueEnd, " \t\n\r>", pos);
         if (end == npos) {
-            value = text.substr(pos);
-            pos = text.size();
-        } else {
-            value = text.substr(pos, end - pos);
-            pos = end + 1;
+            end = text.size();
         }
+        value = text.substr(pos, end - pos);
+        pos = end;
     }
     return pos;
 }

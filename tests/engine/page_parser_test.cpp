@@ -56,7 +56,7 @@ TEST(ExtractLinks, ResolvesFiltersAndKeepsDuplicates) {
         "<a href=\"http://other.com/\">4</a><a name=x href=\"b.html\" >5</a><a href=z.html>6</a>",
         "site.com", "http://site.com/dir/page.html", out);
     EXPECT_EQ(out, (StringList{"http://site.com/dir/b.html", "http://site.com/c",
-                               "http://site.com/dir/b.html"}));
+                               "http://site.com/dir/b.html", "http://site.com/dir/z.html"}));
 }
 
 // Links resolve against the page's <base href> as a browser resolves them; one on another

@@ -48,12 +48,24 @@ TEST(ParseTag, CommentAfterNameCountsAsWhiteSpace) {
     EXPECT_EQ(tag.values, (StringList{"y"}));
 }
 
-TEST(ParseTag, UnquotedValueRunsToNextSpaceThroughAngleBracket) {
-    ParsedTag failing = Parse("<a href=x.html>text</a>");
-    EXPECT_EQ(failing.end, npos);  // the value swallows '>' and the text runs out
-    ParsedTag tag = Parse("<a href=x.html>text id='z'>");
-    ASSERT_NE(tag.end, npos);
-    EXPECT_EQ(tag.values, (StringList{"x.html>text", "z"}));
+TEST(ParseTag, UnquotedValueEndsAtWhiteSpaceOrTheTagsEnd) {
+    struct Row {
+        const char* text;
+        std::size_t end;
+        StringList values;
+    };
+    const Row rows[] = {
+        {"<a href=x.html>text</a>", 15, {"x.html"}},
+        {"<a href=/news/>News</a>", 15, {"/news/"}},
+        {"<img alt=Logo src=a.png>", 24, {"Logo", "a.png"}},
+        {"<a href=x\ttitle=y\n>", 19, {"x", "y"}},
+        {"<a href=x.html >text id='z'>", 16, {"x.html"}},
+    };
+    for (const Row& row : rows) {
+        const ParsedTag tag = Parse(row.text);
+        EXPECT_EQ(tag.end, row.end) << row.text;
+        EXPECT_EQ(tag.values, row.values) << row.text;
+    }
 }
 
 TEST(ParseTag, EndsAtEndOfText) {
