@@ -52,6 +52,8 @@ constexpr std::pair<std::string_view, std::string_view> kProgramTexts[] = {
     {"Obey the sites' robots.txt", "Соблюдать robots.txt сайтов"},
     {" skipped (robots.txt)\r\n", " пропущено (robots.txt)\r\n"},
     {" skipped (no answer for robots.txt)\r\n", " пропущено (нет ответа на robots.txt)\r\n"},
+    {" failed", " не удалось"},
+    {"empty page", "пустая страница"},
     {"%1 pages done, %2 queued", "Готово страниц: %1, в очереди: %2"},
     // Site report
     {"Site Report...", "Отчёт о сайте..."},

@@ -55,6 +55,8 @@ struct CFetchResult {
     long status = 0;
     // Why the body is empty, for logs; empty when the page was read.
     std::string error;
+    // The same without the address, for a line that names it already ("Error 404").
+    std::string reason;
     // The host asked for gave no answer: it could not be resolved or connected to, or it
     // timed out (a redirect target that fails does not count against it).
     bool hostUnreachable = false;

@@ -209,10 +209,10 @@ void SetOptions(CURL* curl, const std::string& wireAddress, const CFetchOptions&
     Curl().easySetopt(curl, CURLOPT_OPENSOCKETDATA, &transfer);
 }
 
-std::string FailureText(CURLcode code, const char* errorText, const std::string& address) {
-    std::string text = "Can't load " + address + ": ";
-    text += errorText[0] != '\0' ? errorText : Curl().easyStrerror(code);
-    return text;
+// A failure that the address could not be loaded for.
+void FailLoading(CFetchResult& result, const std::string& address, std::string reason) {
+    result.error = "Can't load " + address + ": " + reason;
+    result.reason = std::move(reason);
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options)
     transfer.curl = curl;
     transfer.options = &options;
     if (transfer.CancelRequested()) {
-        result.error = "Cancelled";
+        result.error = result.reason = "Cancelled";
         return result;
     }
     char errorText[CURL_ERROR_SIZE] = {};
@@ -275,25 +275,28 @@ CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options)
     const bool wholeThoughShort =
         code == CURLE_PARTIAL_FILE && transfer.decoder.Encoded() && transfer.decoder.Ended();
     if (transfer.cancelled) {
-        result.error = "Cancelled";
+        result.error = result.reason = "Cancelled";
     } else if (transfer.refusedRedirect) {
-        result.error =
-            "Can't load " + address + ": redirect to " + transfer.refusedTarget + " not followed";
+        FailLoading(result, address, "redirect to " + transfer.refusedTarget + " not followed");
         result.finalUrl = transfer.refusedTarget;
     } else if (transfer.refusedLocal) {
-        result.error = "Can't load " + address + ": redirect to a local address refused";
+        FailLoading(result, address, "redirect to a local address refused");
     } else if (transfer.headerLimitHit) {
-        result.error = "Can't load " + address + ": response headers too long";
+        FailLoading(result, address, "response headers too long");
     } else if (transfer.badEncoding) {
-        result.error = "Can't load " + address + ": bad or unknown content encoding '" +
-                       transfer.contentEncoding + "'";
+        FailLoading(result, address,
+                    "bad or unknown content encoding '" + transfer.contentEncoding + "'");
     } else if (code != CURLE_OK && !stoppedAtCap && !wholeThoughShort && !transfer.rejected) {
-        result.error = FailureText(code, errorText, address);
+        // The log line takes libcurl's short text; the report keeps its details.
+        FailLoading(result, address, errorText[0] != '\0' ? errorText : Curl().easyStrerror(code));
+        result.reason = Curl().easyStrerror(code);
         result.hostUnreachable = IsUnreachable(code) && redirects == 0;
     } else if (result.status == kNotFound) {
         result.error = "Error 404 on " + address;
+        result.reason = "Error 404";
     } else if (!IsPageContentType(result.contentType)) {
-        result.error = "Not a page: " + result.contentType + " at " + address;
+        result.reason = "Not a page: " + result.contentType;
+        result.error = result.reason + " at " + address;
     } else {
         transfer.collector.Finish();
         result.body = transfer.collector.TakeBody();

@@ -21,7 +21,8 @@ CFetchResult FetchUrl(std::string& address, const CFetchOptions& options) {
         // A fetch never fails loudly: without libcurl every page is one that cannot be had.
         CFetchResult result;
         result.finalUrl = address;
-        result.error = "Can't load " + address + ": " + failure.what();
+        result.reason = failure.what();
+        result.error = "Can't load " + address + ": " + result.reason;
         return result;
     }
 }

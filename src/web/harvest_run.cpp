@@ -21,6 +21,8 @@ constexpr std::string_view kSkipped = " skipped\r\n";
 constexpr std::string_view kSkippedByRobots = " skipped (robots.txt)\r\n";
 constexpr std::string_view kSkippedRobotsUnanswered = " skipped (no answer for robots.txt)\r\n";
 constexpr std::string_view kRedirectedOffSite = " redirected off the site\r\n";
+constexpr std::string_view kFailed = " failed";
+constexpr std::string_view kEmptyPage = "empty page";
 constexpr std::string_view kSkipHostLead = "Skipping the remaining pages of ";
 constexpr std::string_view kSkipHostReason = ": no answer 3 times in a row\r\n";
 
@@ -330,6 +332,12 @@ void CHarvestRun::FilePage(const std::string& address, const StringList& keyword
         // nor its links count, so the crawl never carries on at another host.
         closing = Tr(kRedirectedOffSite);
     } else {
+        if (report.bNothingFetched) {
+            // Not "0 keywords harvested": the page was never had, and the log says why.
+            closing = Tr(kFailed) + " (" +
+                      (report.failureReason.empty() ? Tr(kEmptyPage) : report.failureReason) +
+                      ")\r\n";
+        }
         // A page fetched under another address (a scheme added, a redirect) keeps its node
         // and takes the address it was harvested under.
         if (!address.empty() && address != node->Url()) {

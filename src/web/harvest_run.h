@@ -47,6 +47,7 @@ struct CPageReport {
     // (empty when it was read); for reports, the run itself does not look at them.
     long status = 0;
     std::string failure;
+    std::string failureReason;  // failure without the page's address, for the run's log
     // Per keyword of the page, where on it the keyword came from (pipeline/keyword_sources.h)
     // and its count in the page's body text (0 where the body did not count it); both empty
     // when the fetching side was not asked for sources (CPageHarvest::m_keywordSources).

@@ -21,6 +21,7 @@ PageFetchFn HttpPageFetch(CFetchOptions options) {
         page.hostUnreachable = result.hostUnreachable;
         page.status = result.status;
         page.error = std::move(result.error);
+        page.reason = std::move(result.reason);
         return page;
     };
 }

@@ -25,6 +25,7 @@ struct CFetchedPage {
     // Status of the last answer (0 when none arrived) and why the body is empty, when it is.
     long status = 0;
     std::string error;
+    std::string reason;  // the error without the address
 };
 
 // Asked before a redirect is followed, with its target; false: the fetch stops there.

@@ -11,6 +11,7 @@ CPageHarvest FetchAndHarvest(const PageFetchFn& fetch, const std::string& wireAd
         report->bNothingFetched = page.body.empty();
         report->status = page.status;
         report->failure = page.error;
+        report->failureReason = page.reason;
     }
     if (page.address.empty()) {
         page.address = wireAddress;

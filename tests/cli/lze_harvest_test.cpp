@@ -553,8 +553,10 @@ TEST_F(LzeHarvest, MaxPagesCapsTheRun) {
     EXPECT_EQ(run.exitCode, 3);
     const std::string log = Errors();
     EXPECT_EQ(log,
-              "Harvesting keywords from http://127.0.0.1:1/a ... 0 keywords harvested\r\n"
-              "Harvesting keywords from http://127.0.0.1:1/b ... 0 keywords harvested\r\n"
+              "Harvesting keywords from http://127.0.0.1:1/a ... failed (Couldn't connect to "
+              "server)\r\n"
+              "Harvesting keywords from http://127.0.0.1:1/b ... failed (Couldn't connect to "
+              "server)\r\n"
               "lze: no page could be harvested (0 skipped, 2 failed)\n");
     EXPECT_EQ(Lze("pages http://127.0.0.1:1/ --max-pages -1").exitCode, 2);
 }

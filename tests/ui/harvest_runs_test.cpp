@@ -108,8 +108,8 @@ class HarvestRunsTest : public QObject {
         QCOMPARE(shown.tally, QStringLiteral("4 pages done, 0 queued"));
     }
 
-    // From Web Pages: a missing page counts as empty, an address without a scheme is fetched
-    // over http.
+    // From Web Pages: a missing page is logged as failed, an address without a scheme is
+    // fetched over http.
     void fromWebPagesHarvestsTheList() {
         const QString list =
             QString::fromStdString(m_site.Url("/a.html") + "\n" + m_site.Url("/missing.html") +
@@ -120,7 +120,7 @@ class HarvestRunsTest : public QObject {
         QVERIFY(shown.shown);
         QCOMPARE(shown.text, QStringLiteral("apple trees\ndeep roots\npage a\npage c\n"));
         QVERIFY(shown.log.contains(QString::fromStdString(m_site.Url("/missing.html")) +
-                                   " ... 0 keywords harvested"));
+                                   " ... failed (Error 404)"));
         QVERIFY(shown.log.contains("Harvesting keywords from " +
                                    QString::fromStdString(m_site.Host("site.localhost")) +
                                    "/c.html ... 2 keywords harvested"));

@@ -484,13 +484,26 @@ TEST_F(LocalWeb, ADeadHostIsGivenUpAfterThreeFailuresInARow) {
         run.AddRoot(Site("site.localhost") + "/d.html");
     });
     EXPECT_EQ(outcome.keywords, (StringList{"page d"}));
-    EXPECT_EQ(outcome.log, "Harvesting keywords from " + dead + "/1 ... 0 keywords harvested\r\n" +
-                               "Harvesting keywords from " + dead +
-                               "/2 ... 0 keywords harvested\r\n" + "Harvesting keywords from " +
-                               dead + "/3 ... 0 keywords harvested\r\n" +
+    const std::string refused = " ... failed (Couldn't connect to server)\r\n";
+    EXPECT_EQ(outcome.log, "Harvesting keywords from " + dead + "/1" + refused +
+                               "Harvesting keywords from " + dead + "/2" + refused +
+                               "Harvesting keywords from " + dead + "/3" + refused +
                                "Skipping the remaining pages of " + dead.substr(7) +
                                ": no answer 3 times in a row\r\n" + "Harvesting keywords from " +
                                Site("site.localhost") + "/d.html ... 1 keywords harvested\r\n");
+}
+
+// A page that was never had is no page of 0 keywords: its line says it failed, and why.
+TEST_F(LocalWeb, TheLogLineOfAFailedPageSaysWhy) {
+    const std::string site = Site("site.localhost");
+    const CRunOutcome outcome = RunToEnd(0, [&](CHarvestRun& run) {
+        run.AddRoot(site + "/missing.html");
+        run.AddRoot(site + "/d.html");
+    });
+    EXPECT_EQ(outcome.log, "Harvesting keywords from " + site +
+                               "/missing.html ... failed (Error 404)\r\n"
+                               "Harvesting keywords from " +
+                               site + "/d.html ... 1 keywords harvested\r\n");
 }
 
 TEST_F(LocalWeb, RobotsTxtKeepsTheCrawlOutOfTheFoldersItDisallows) {
