@@ -1,5 +1,6 @@
 #include "ui/harvest_bar.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QToolButton>
@@ -53,6 +54,20 @@ CHarvestBar::CHarvestBar(const CLumoraZadozidEzerivuveApp& app, QWidget* parent)
 
     connect(m_pGo, &QToolButton::clicked, this, &CHarvestBar::GoRequested);
     connect(m_pAddress, &CAddressCombo::EnterPressed, this, &CHarvestBar::GoRequested);
+    // Who types a depth and presses Enter means Go, as in the address line.
+    m_pDepth->installEventFilter(this);
+}
+
+bool CHarvestBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pDepth && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_pDepth->interpretText();
+            emit GoRequested();
+            return true;
+        }
+    }
+    return QToolBar::eventFilter(watched, event);
 }
 
 int CHarvestBar::Depth() const {

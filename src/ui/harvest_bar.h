@@ -22,8 +22,11 @@ class CHarvestBar : public QToolBar {
     void SetDepth(int depth);
 
   signals:
-    // The Go button, or Enter in the address line.
+    // The Go button, or Enter in the address line or the depth box.
     void GoRequested();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     CAddressCombo* m_pAddress;

@@ -183,10 +183,13 @@ class BrowseTest : public QObject {
             CIniProfileStore(m_window->ProfilePath()).ReadInt("Settings", "iHarvestingLevel", -1),
             4);
 
-        // Depth 0 browses.
-        depth->setValue(0);
+        // Depth 0 browses; Enter in the depth box is Go, with the depth just typed.
+        depth->setValue(3);
         bar.AddressCombo().setEditText(QString::fromStdString(m_server.Url("/utf8.html")));
-        QTest::mouseClick(bar.findChild<QToolButton*>("goButton"), Qt::LeftButton);
+        depth->setFocus();
+        depth->selectAll();
+        QTest::keyClicks(depth, QStringLiteral("0"));
+        QTest::keyClick(depth, Qt::Key_Return);
         QVERIFY(m_window->WaitForShownPage(m_server.Url("/utf8.html")));
         QCOMPARE(m_window->App().Settings().iHarvestingLevel, 0);
     }
