@@ -1,10 +1,9 @@
 // Tag parsing over one text with memoized look-aheads. A scan parses a tag at every '<', and a
 // tag's attributes can run on over the '<' of later tags, so on a page of unclosed tags the scans
 // would go quadratic. The scanner remembers where the next end of an unquoted value (white space
-// or '>'), quote and comment end lie, and
-// which attribute positions are known to end in a failed tag (what follows a position depends
-// on nothing else), and copies attributes only for a tag that parses: a whole-page scan stays
-// linear.
+// or '>'), quote and comment end lie, and which attribute positions are known to end in a failed
+// tag (what follows a position depends on nothing else), and copies attributes only for a tag
+// that parses: a whole-page scan stays linear.
 #pragma once
 
 #include <string>
@@ -41,9 +40,8 @@ class CTagScanner {
     };
     // text.find(marker, pos), remembering the last answer: scans move forward, and an answer
     // stays right for every later start up to it.
-    std::size_t FindFrom(CMemo& memo, std::string_view marker, std::size_t pos);
-    // The same for text.find_first_of(bytes, pos).
-    std::size_t FindAnyFrom(CMemo& memo, std::string_view bytes, std::size_t pos);
+    // With anyOf, text.find_first_of(marker, pos): the first of its bytes.
+    std::size_t FindFrom(CMemo& memo, std::string_view marker, std::size_t pos, bool anyOf = false);
     std::size_t SkipOptional(std::size_t pos);
     // One attribute as views into the text; npos on failure.
     std::size_t ReadAttributeView(std::size_t pos, std::string_view& name, std::string_view& value);

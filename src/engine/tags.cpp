@@ -55,21 +55,13 @@ std::size_t ReadName(std::string_view text, std::size_t pos, std::string& name) 
     return end;
 }
 
-std::size_t CTagScanner::FindFrom(CMemo& memo, std::string_view marker, std::size_t pos) {
+std::size_t CTagScanner::FindFrom(CMemo& memo, std::string_view marker, std::size_t pos,
+                                  bool anyOf) {
     if (memo.from != npos && memo.from <= pos && (memo.found == npos || memo.found >= pos)) {
         return memo.found;
     }
     memo.from = pos;
-    memo.found = m_text.find(marker, pos);
-    return memo.found;
-}
-
-std::size_t CTagScanner::FindAnyFrom(CMemo& memo, std::string_view bytes, std::size_t pos) {
-    if (memo.from != npos && memo.from <= pos && (memo.found == npos || memo.found >= pos)) {
-        return memo.found;
-    }
-    memo.from = pos;
-    memo.found = m_text.find_first_of(bytes, pos);
+    memo.found = anyOf ? m_text.find_first_of(marker, pos) : m_text.find(marker, pos);
     return memo.found;
 }
 
@@ -124,7 +116,7 @@ std::size_t CTagScanner::ReadAttributeView(std::size_t pos, std::string_view& na
     } else if (pos < text.size()) {
         // An unquoted value ends where HTML ends it: at white space or at the tag's '>', so
         // that <a href=/news/>News</a> links to /news/.
-        std::size_t end = FindAnyFrom(m_valueEnd, " \t\n\r>", pos);
+        std::size_t end = FindFrom(m_valueEnd, " \t\n\r>", pos, true);
         if (end == npos) {
             end = text.size();
         }

@@ -287,9 +287,11 @@ CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options)
         FailLoading(result, address,
                     "bad or unknown content encoding '" + transfer.contentEncoding + "'");
     } else if (code != CURLE_OK && !stoppedAtCap && !wholeThoughShort && !transfer.rejected) {
-        // The log line takes libcurl's short text; the report keeps its details.
-        FailLoading(result, address, errorText[0] != '\0' ? errorText : Curl().easyStrerror(code));
-        result.reason = Curl().easyStrerror(code);
+        // The report keeps libcurl's details; the log line takes its short text.
+        FailLoading(result, address, Curl().easyStrerror(code));
+        if (errorText[0] != '\0') {
+            result.error = "Can't load " + address + ": " + errorText;
+        }
         result.hostUnreachable = IsUnreachable(code) && redirects == 0;
     } else if (result.status == kNotFound) {
         result.error = "Error 404 on " + address;

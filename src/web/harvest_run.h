@@ -44,7 +44,7 @@ struct CPageReport {
     // Nothing came back: no answer, an error, or an empty page.
     bool bNothingFetched = false;
     // HTTP status of the last answer (0 when none arrived), and why the page gave nothing
-    // (empty when it was read); for reports, the run itself does not look at them.
+    // (empty when it was read): for reports, and the reason for the page's log line.
     long status = 0;
     std::string failure;
     std::string failureReason;  // failure without the page's address, for the run's log
