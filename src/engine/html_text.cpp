@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/char_refs.h"
 #include "engine/find_marker.h"
 #include "engine/html_text.h"
 
@@ -450,63 +451,34 @@ void RemoveMarkupAfter(std::string& text, std::size_t from) {
     RemoveTagsAfter(text, from);
 }
 
-std::size_t DecodeNumericReference(std::string_view text, std::size_t pos, unsigned char& out) {
-    if (pos == npos || text.compare(pos, 2, "&#") != 0) {
-        return npos;
-    }
-    std::size_t i = pos + 2;
-    // Read as atoi reads a number: white space, a sign, digits (saturating like strtol).
-    while (i < text.size() && (IsWhite(text[i]) || text[i] == '\v' || text[i] == '\f')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    unsigned long long magnitude = 0;
-    bool saturated = false;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        if (!saturated) {
-            magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
-            if (magnitude > static_cast<unsigned long long>(LONG_MAX)) {
-                saturated = true;
-            }
-        }
-        ++i;
-    }
-    long value;
-    if (saturated) {
-        value = negative ? LONG_MIN : LONG_MAX;
-    } else {
-        value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
-    }
-    const auto byte = static_cast<unsigned char>(static_cast<unsigned long>(value) & 0xFF);
-    if (byte == 0 || i >= text.size() || text[i] != ';') {
-        return npos;
-    }
-    out = byte;
-    return i + 1;
-}
-
 std::string HtmlFragmentToText(std::string_view fragment) {
     std::string out;
     out.reserve(fragment.size());
+    std::string character;
     std::size_t i = 0;
     while (i < fragment.size()) {
         const char c = fragment[i];
         if (c == '\t' || c == '\n' || c == '\r') {
             ++i;
         } else if (c == '&') {
-            unsigned char byte = 0;
-            std::size_t next = DecodeNumericReference(fragment, i, byte);
-            if (next != npos) {
-                out.push_back(static_cast<char>(byte));
-                i = next;
-            } else {
+            character.clear();
+            const std::size_t next =
+                DecodeCharacterReference(fragment, i, character, ERefNames::Html);
+            if (next == npos) {
                 out.push_back(c);
                 ++i;
+                continue;
             }
+            // The character as the fragment's own letters are: lower-case, and a control
+            // character is white space.
+            LowerCaseInPlace(character);
+            for (char& byte : character) {
+                if (static_cast<unsigned char>(byte) < 0x20) {
+                    byte = ' ';
+                }
+            }
+            out += character;
+            i = next;
         } else if (c == '<') {
             std::size_t close = fragment.find('>', i + 1);
             i = close == std::string_view::npos ? fragment.size() : close + 1;
@@ -522,11 +494,22 @@ std::string NormalizeFragment(std::string_view fragment) {
     std::string text = LowerCase(fragment);
     ReplaceAll(text, "&nbsp;", " ");
     ReplaceAll(text, "&amp;", "&");
-    for (char& c : text) {
+    // Line ends and tabs become spaces and ';' a comma, but not the ';' that ends a character
+    // reference ("what&#39;s new", "tips &ndash; tricks"): the reference is decoded once the
+    // fragment's tags are gone, so that a decoded '<' starts no tag.
+    std::string scratch;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char& c = text[i];
         if (c == '\r' || c == '\n' || c == '\t') {
             c = ' ';
         } else if (c == ';') {
             c = ',';
+        } else if (c == '&') {
+            scratch.clear();
+            const std::size_t end = DecodeCharacterReference(text, i, scratch, ERefNames::Html);
+            if (end != npos) {
+                i = end - 1;
+            }
         }
     }
     ReplaceAll(text, "  ", " ");

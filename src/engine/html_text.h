@@ -41,8 +41,11 @@ void RemoveStyleBlocks(std::string& text);
 void RemoveMarkupAfter(std::string& text, std::size_t from);
 
 // ---- Fragment text.
-std::size_t DecodeNumericReference(std::string_view text, std::size_t pos, unsigned char& out);
+// The text of a fragment of markup: tags and line ends dropped, character references decoded
+// (lower-cased, as the fragments are).
 std::string HtmlFragmentToText(std::string_view fragment);
+// A tag phrase as the keyword list takes it: lower-cased, its text, its white space shortened
+// and trimmed, ';' a comma; empty when longer than 50 bytes.
 std::string NormalizeFragment(std::string_view fragment);
 
 // ---- Numbers.

@@ -1,7 +1,7 @@
 // The link join: what an HREF on a page turns into. Links resolve as a browser resolves them
 // (RFC 3986); only http and https results on the page's own host are followed.
 #include "engine/link_join.h"
-#include "engine/charset.h"
+#include "engine/char_refs.h"
 #include "engine/url.h"
 
 namespace lze {
@@ -12,74 +12,18 @@ bool IsHttpScheme(std::string_view scheme) {
     return EqualsIgnoringCase(scheme, "http") || EqualsIgnoringCase(scheme, "https");
 }
 
-void AppendCodePoint(std::string& out, unsigned long cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-        return;
-    }
-    // Outside ASCII the address keeps the page's code page.
-    std::string utf8;
-    if (cp < 0x800) {
-        utf8.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    } else if (cp < 0x10000) {
-        utf8.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        utf8.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    } else {
-        utf8.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        utf8.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        utf8.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    }
-    utf8.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    out.append(Utf8ToWindows1251(utf8));
-}
-
-// Character references in an attribute value: the five named ones and numeric ones.
+// Character references in an attribute value: the five named ones of XML and numeric ones.
 std::string DecodeReferences(std::string_view text) {
-    static constexpr std::pair<std::string_view, char> kNamed[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        if (text[i] != '&') {
-            out.push_back(text[i++]);
-            continue;
-        }
-        bool decoded = false;
-        for (auto [name, c] : kNamed) {
-            if (text.compare(i, name.size(), name) == 0) {
-                out.push_back(c);
-                i += name.size();
-                decoded = true;
-                break;
-            }
-        }
-        if (!decoded && text.compare(i, 2, "&#") == 0) {
-            std::size_t k = i + 2;
-            const bool hex = k < text.size() && (text[k] == 'x' || text[k] == 'X');
-            k += hex ? 1 : 0;
-            unsigned long cp = 0;
-            std::size_t digits = 0;
-            while (k < text.size() && digits < 8) {
-                char c = text[k];
-                int v = (c >= '0' && c <= '9')          ? c - '0'
-                        : hex && (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                        : hex && (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                                        : -1;
-                if (v < 0) {
-                    break;
-                }
-                cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(v);
-                ++k;
-                ++digits;
-            }
-            if (digits > 0 && k < text.size() && text[k] == ';' && cp > 0 && cp <= 0x10FFFF) {
-                AppendCodePoint(out, cp);
-                i = k + 1;
-                decoded = true;
-            }
-        }
-        if (!decoded) {
+        const std::size_t next = text[i] == '&'
+                                     ? DecodeCharacterReference(text, i, out, ERefNames::Xml)
+                                     : std::string_view::npos;
+        if (next != std::string_view::npos) {
+            i = next;
+        } else {
             out.push_back(text[i++]);
         }
     }

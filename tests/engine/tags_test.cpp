@@ -97,32 +97,27 @@ const FragmentCase kFragmentCases[] = {
     {"LowerCasesAndTrims", "  Welcome <b>Home</b> ", "welcome home"},
     {"EntitiesAndLineEndsLeaveTwoSpacesOfARunOfThree", "Tom&amp;Jerry&nbsp;\r\nshow",
      "tom&jerry  show"},
-    {"NumericReferenceStaysBecauseSemicolonBecameComma", "caf&#233;", "caf&#233,"},
-    {"FiftyBytesPass", std::string(50, 'a'), std::string(50, 'a')},
-    {"FiftyOneBytesAreDropped", std::string(51, 'a'), ""},
-    {"UnclosedTagDropsTheRest", "keep <b drop", "keep"},
+    {"SemicolonBecomesAComma", "Apples; pears", "apples, pears"},
+    // References are the characters they name, in Windows-1251 (or their ASCII form).
+    {"NumericReferencesDecoded", "What&#39;s new &#x2014; Caf&#233;",
+     "what's new \x97 cafe"},
+    {"NamedReferencesDecoded", "Mike&rsquo;s &laquo;Garden&raquo; &ndash; tips",
+     "mike\x92s \xABgarden\xBB \x96 tips"},
+    {"DecodedCapitalsAreLowerCased", "&#1055;&#1056;&#1048;", "\xEF\xF0\xE8"},
+    {"DecodedLessThanStartsNoTag", "a &lt; b &gt; c", "a < b > c"},
+    {"Windows1252NumbersAreItsCharacters", "x &#150; y", "x \x96 y"},
+    {"UnknownOrUnendedReferencesStay", "&bogus; &#xZZ; &copy", "&bogus, &#xzz, &copy"},
+    {"ReferencesCountAsTheirCharactersForTheLimit", std::string(49, 'a') + "&#233;",
+     std::string(49, 'a') + "e"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fragments, NormalizeFragmentTest, ::testing::ValuesIn(kFragmentCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(HtmlFragmentToText, DecodesDecimalReferencesOnly) {
-    EXPECT_EQ(HtmlFragmentToText("caf&#233;"), "caf\xE9");
-    EXPECT_EQ(HtmlFragmentToText("&#x41;"), "&#x41;");
-    EXPECT_EQ(HtmlFragmentToText("&#0;&#256;"), "&#0;&#256;");  // both give 0
-    EXPECT_EQ(HtmlFragmentToText("&#321;"), "A");               // 321 mod 256
-    EXPECT_EQ(HtmlFragmentToText("a\tb\nc\rd"), "abcd");
-}
-
-TEST(DecodeNumericReference, ReadsAsAtoiDoes) {
-    unsigned char byte = 0;
-    EXPECT_EQ(DecodeNumericReference("&# 65;", 0, byte), 6u);
-    EXPECT_EQ(byte, 'A');
-    EXPECT_EQ(DecodeNumericReference("&#-23;", 0, byte), 6u);
-    EXPECT_EQ(byte, 233);
-    EXPECT_EQ(DecodeNumericReference("&#65", 0, byte), npos);
-    EXPECT_EQ(DecodeNumericReference("&#99999999999999999999999;", 0, byte), 26u);
-    EXPECT_EQ(byte, 0xFF);  // saturates like strtol, then the low byte
+TEST(HtmlFragmentToText, DropsTagsAndLineEndsAndDecodesReferences) {
+    EXPECT_EQ(HtmlFragmentToText("caf&#233; &#xE9;"), "cafe e");
+    EXPECT_EQ(HtmlFragmentToText("&#0;&#xD800;&#1114112;"), "&#0;&#xD800;&#1114112;");
+    EXPECT_EQ(HtmlFragmentToText("a&#10;b\tc<b>d</b>\ne\rf"), "a bcdef");
 }
 
 TEST(GetHostName, HostOfAbsoluteAddresses) {
