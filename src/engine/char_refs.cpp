@@ -150,4 +150,20 @@ std::size_t DecodeCharacterReference(std::string_view text, std::size_t pos, std
     return i + 1;
 }
 
+std::string DecodeCharacterReferences(std::string_view text, ERefNames names) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t next =
+            text[i] == '&' ? DecodeCharacterReference(text, i, out, names) : std::string_view::npos;
+        if (next != std::string_view::npos) {
+            i = next;
+        } else {
+            out.push_back(text[i++]);
+        }
+    }
+    return out;
+}
+
 }  // namespace lze

@@ -19,4 +19,7 @@ enum class ERefNames { Xml, Html };
 std::size_t DecodeCharacterReference(std::string_view text, std::size_t pos, std::string& out,
                                      ERefNames names);
 
+// The text with every reference in it decoded, as an attribute value reads in a browser.
+std::string DecodeCharacterReferences(std::string_view text, ERefNames names);
+
 }  // namespace lze

@@ -12,24 +12,6 @@ bool IsHttpScheme(std::string_view scheme) {
     return EqualsIgnoringCase(scheme, "http") || EqualsIgnoringCase(scheme, "https");
 }
 
-// Character references in an attribute value: the five named ones of XML and numeric ones.
-std::string DecodeReferences(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t next = text[i] == '&'
-                                     ? DecodeCharacterReference(text, i, out, ERefNames::Xml)
-                                     : std::string_view::npos;
-        if (next != std::string_view::npos) {
-            i = next;
-        } else {
-            out.push_back(text[i++]);
-        }
-    }
-    return out;
-}
-
 // Whether CleanHref would change the text.
 bool NeedsCleaning(std::string_view href) {
     auto isEdge = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
@@ -94,7 +76,7 @@ std::string ResolveLink(std::string_view host, std::string_view pageUrl, std::st
     std::string cleaned;
     std::string_view href = link;
     if (link.find('&') != std::string_view::npos || NeedsCleaning(link)) {
-        cleaned = CleanHref(DecodeReferences(link));
+        cleaned = CleanHref(DecodeCharacterReferences(link, ERefNames::Xml));
         href = cleaned;
     }
     const CUrlParts reference = SplitUrl(href);
@@ -111,7 +93,7 @@ std::string ResolveLink(std::string_view host, std::string_view pageUrl, std::st
 }
 
 std::string ResolveBaseHref(std::string_view pageUrl, std::string_view href) {
-    const std::string cleaned = CleanHref(DecodeReferences(href));
+    const std::string cleaned = CleanHref(DecodeCharacterReferences(href, ERefNames::Xml));
     if (pageUrl.empty() || cleaned.empty()) {
         return {};
     }

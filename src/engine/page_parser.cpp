@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/char_refs.h"
 #include "engine/find_marker.h"
 #include "engine/html_text.h"
 #include "engine/link_join.h"
@@ -60,7 +61,9 @@ void ExtractMetaKeywords(CLowerCasedPage page, StringList& out) {
         }
         const std::string_view name = AttributeOf(scanner, "name");
         if (name == "keywords" || name == "keyphrases") {
-            SplitPhrases(AttributeOf(scanner, "content"), out);
+            // "fish &amp; chips" is one keyword: its ';' is no separator.
+            SplitPhrases(
+                DecodeCharacterReferences(AttributeOf(scanner, "content"), ERefNames::Html), out);
             return;
         }
         pos = NextMarker(text, "<meta", known, after);

@@ -23,6 +23,15 @@ TEST(ExtractMetaKeywords, KeyphrasesWithoutCommaGiveOneWordEach) {
     EXPECT_EQ(out, (StringList{"red", "green"}));
 }
 
+TEST(ExtractMetaKeywords, CharacterReferencesAreDecodedNotSplitAt) {
+    StringList out;
+    ExtractMetaKeywords(
+        "<meta name=keywords content=\"Fish &amp; Chips; Caf&eacute;, Mike&#39;s, "
+        "&#1055;&#1056;&#1048;\">",
+        out);
+    EXPECT_EQ(out, (StringList{"fish & chips", "cafe", "mike's", "\xEF\xF0\xE8"}));
+}
+
 TEST(ExtractMetaKeywords, UnparsableCandidatesAreSkipped) {
     StringList out;
     ExtractMetaKeywords("<meta><metadata x=1><meta name=keywords content=ok >", out);
