@@ -2,7 +2,6 @@
 // with a few fixed markers.
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
