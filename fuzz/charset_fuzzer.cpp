@@ -2,6 +2,24 @@
 #include "engine/charset.h"
 #include "fuzz/fuzz_input.h"
 
+namespace {
+
+std::string PercentDecoded(std::string_view text) {
+    auto hex = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(hex(text[i + 1]) << 4 | hex(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lze;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -24,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (Utf8ToWindows1251(utf8) != expected) {
         __builtin_trap();
+    }
+    // An address loses no character on its way into the code page: out to UTF-8 and
+    // percent-decoded, it is the address again.
+    if (bytes.find('%') == std::string_view::npos) {
+        if (PercentDecoded(Windows1251ToUtf8(AddressToWindows1251(bytes, "utf-8"))) != bytes) {
+            __builtin_trap();
+        }
+        AddressToWindows1251(bytes, "shift_jis");
+        AddressToWindows1251(bytes, "koi8-r");
     }
     return 0;
 }

@@ -524,7 +524,7 @@ std::string DetectPageCharset(std::string_view page) {
     return name;
 }
 
-void ConvertPageToWindows1251(std::string& page, std::string_view headerCharset) {
+std::string PageCharset(std::string_view page, std::string_view headerCharset) {
     std::string charset = DetectPageCharset(page);
     if (charset.empty()) {
         // The page names no charset: a server that names one in its answer's header is
@@ -535,13 +535,20 @@ void ConvertPageToWindows1251(std::string& page, std::string_view headerCharset)
             charset = "utf-8";
         }
     }
+    if (IsWindows1251Name(charset)) {
+        charset.clear();
+    }
+    return charset;
+}
+
+void ConvertPageToWindows1251(std::string& page, std::string_view headerCharset) {
+    const std::string charset = PageCharset(page, headerCharset);
     if (charset == "utf-8") {
         Utf8ToWindows1251InPlaceFrom(page, StartsWithUtf8Bom(page) ? 3 : 0);
         return;
     }
     std::string out;
-    if (!charset.empty() && !IsWindows1251Name(charset) &&
-        ConvertToWindows1251(page, charset, out)) {
+    if (!charset.empty() && ConvertToWindows1251(page, charset, out)) {
         page = std::move(out);
     }
 }
@@ -600,6 +607,110 @@ std::string CharsetOfContentType(std::string_view contentType) {
         return charset;
     }
     return {};
+}
+
+namespace {
+
+void AppendPercentEncodedBytes(std::string& out, std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        out += '%';
+        out += kHex[c >> 4];
+        out += kHex[c & 0x0F];
+    }
+}
+
+// The length of the valid UTF-8 sequence at text[i] and its code point, or 0 when the bytes
+// there are none.
+std::size_t DecodeUtf8At(std::string_view text, std::size_t i, std::uint32_t& codePoint) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = Utf8SequenceLength(lead);
+    if (length == 1 || i + length > text.size()) {
+        return 0;
+    }
+    codePoint = lead & (0xFFu >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if (!IsContinuation(c)) {
+            return 0;
+        }
+        codePoint = codePoint << 6 | (c & 0x3Fu);
+    }
+    // Overlong forms and surrogates are no characters.
+    static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < kLeast[length] || (codePoint >= 0xD800 && codePoint <= 0xDFFF) ||
+        codePoint > 0x10FFFF) {
+        return 0;
+    }
+    return length;
+}
+
+std::string Utf8AddressToWindows1251(std::string_view address) {
+    const auto& held = HeldCharacters();
+    std::string out;
+    out.reserve(address.size() * 3);
+    for (std::size_t i = 0; i < address.size();) {
+        const auto c = static_cast<unsigned char>(address[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        std::uint32_t codePoint = 0;
+        const std::size_t length = DecodeUtf8At(address, i, codePoint);
+        if (length == 0) {
+            AppendPercentEncodedBytes(out, address.substr(i, 1));
+            ++i;
+        } else if (codePoint < held.size() && held[codePoint] != 0) {
+            out += static_cast<char>(held[codePoint]);
+            i += length;
+        } else {
+            AppendPercentEncodedBytes(out, address.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string AddressToWindows1251(std::string_view address, std::string_view charset) {
+    const bool ascii = std::none_of(address.begin(), address.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    std::string name(charset);
+    std::transform(name.begin(), name.end(), name.begin(), AsciiLower);
+    if (ascii || name.empty() || IsWindows1251Name(name)) {
+        return std::string(address);
+    }
+    if (name == "utf-8" || name == "utf8") {
+        return Utf8AddressToWindows1251(address);
+    }
+    CIconvHandle cd = OpenIconv("UTF-8", name);
+    if (!cd) {
+        return std::string(address);
+    }
+    // Read piece by piece: a byte the charset cannot read is percent-encoded as it stands.
+    std::string out;
+    std::string_view rest = address;
+    while (!rest.empty()) {
+        std::string utf8(rest.size() * 4 + 8, '\0');
+        char* inPtr = const_cast<char*>(rest.data());
+        std::size_t inLeft = rest.size();
+        char* outPtr = utf8.data();
+        std::size_t outLeft = utf8.size();
+        iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+        const bool failed = iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr,
+                                  &outLeft) == static_cast<std::size_t>(-1);
+        utf8.resize(utf8.size() - outLeft);
+        out += Utf8AddressToWindows1251(utf8);
+        rest.remove_prefix(rest.size() - inLeft);
+        if (failed && !rest.empty()) {
+            AppendPercentEncodedBytes(out, rest.substr(0, 1));
+            rest.remove_prefix(1);
+        }
+    }
+    return out;
 }
 
 }  // namespace lze

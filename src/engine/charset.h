@@ -44,6 +44,16 @@ bool IsKnownCharset(std::string_view charset);
 // ("text/html; charset=\"UTF-8\"" gives "utf-8"), or empty when it names none.
 std::string CharsetOfContentType(std::string_view contentType);
 
+// The charset a page is read in: DetectPageCharset's answer, else headerCharset; empty when
+// the page is taken as it is, as Windows-1251.
+std::string PageCharset(std::string_view page, std::string_view headerCharset);
+
+// An address as a page in charset writes it (an HREF), in Windows-1251 for the link join.
+// A character the code page holds becomes its byte; any other, and a byte the charset cannot
+// read, is percent-encoded as UTF-8, the form a browser sends, so the address does not lose
+// it to transliteration. Empty, unknown and Windows-1251 charsets keep the bytes as they are.
+std::string AddressToWindows1251(std::string_view address, std::string_view charset);
+
 // The charset name that PageToWindows1251 acts on: "utf-8", the declared name, or empty.
 std::string DetectPageCharset(std::string_view page);
 

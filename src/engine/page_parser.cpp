@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "engine/char_refs.h"
+#include "engine/charset.h"
 #include "engine/find_marker.h"
 #include "engine/html_text.h"
 #include "engine/link_join.h"
@@ -213,7 +214,8 @@ void ExtractTitleAttributes(CLowerCasedPage page, StringList& out) {
     }
 }
 
-std::string LinkBase(CLowerCasedPage lowered, std::string_view page, std::string_view pageUrl) {
+std::string LinkBase(CLowerCasedPage lowered, std::string_view page, std::string_view pageUrl,
+                     std::string_view hrefCharset) {
     static constexpr std::string_view kOpener = "<base";
     const std::string_view text = lowered.text;
     CTagScanner scanner(page);
@@ -226,7 +228,8 @@ std::string LinkBase(CLowerCasedPage lowered, std::string_view page, std::string
         for (const auto& [name, value] : scanner.Attributes()) {
             if (EqualsIgnoringCase(name, "href")) {
                 // An HREF that gives no web address leaves the page's own, as in a browser.
-                std::string base = ResolveBaseHref(pageUrl, value);
+                std::string base =
+                    ResolveBaseHref(pageUrl, AddressToWindows1251(value, hrefCharset));
                 return base.empty() ? std::string(pageUrl) : base;
             }
         }
@@ -235,7 +238,7 @@ std::string LinkBase(CLowerCasedPage lowered, std::string_view page, std::string
 }
 
 void ExtractLinks(std::string_view page, std::string_view host, std::string_view baseUrl,
-                  StringList& out) {
+                  StringList& out, std::string_view hrefCharset) {
     out.clear();
     // A <base> on another site would take the relative links there too.
     const bool foreignBase = !EqualsIgnoringCase(GetHostName(baseUrl), host);
@@ -259,7 +262,11 @@ void ExtractLinks(std::string_view page, std::string_view host, std::string_view
                     }
                 }
                 if (upper == "HREF") {
-                    std::string link = ResolveLink(host, baseUrl, values[i]);
+                    std::string link =
+                        hrefCharset.empty()
+                            ? ResolveLink(host, baseUrl, values[i])
+                            : ResolveLink(host, baseUrl,
+                                          AddressToWindows1251(values[i], hrefCharset));
                     if (!link.empty() && link.find('@') == std::string::npos &&
                         (!foreignBase || EqualsIgnoringCase(GetHostName(link), host))) {
                         out.push_back(std::move(link));

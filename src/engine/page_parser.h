@@ -41,12 +41,16 @@ void ExtractTitleAttributes(CLowerCasedPage page, StringList& out);
 CTagOpeners FindTagOpeners(CLowerCasedPage page);
 // Clears out, then appends the absolute address of every anchor's HREF on the page's host.
 // baseUrl: what relative links resolve against, the page's address or LinkBase's answer.
+// hrefCharset: the charset of a page not yet converted to Windows-1251, whose HREFs are read
+// with AddressToWindows1251; empty for a Windows-1251 page.
 void ExtractLinks(std::string_view page, std::string_view host, std::string_view baseUrl,
-                  StringList& out);
+                  StringList& out, std::string_view hrefCharset = {});
 
 // The address a page's links resolve against, as a browser takes it: the HREF of the first
 // <base> element that has one, resolved against the page's address, or else that address.
-// lowered: the page lower-cased, where the element is looked for.
-std::string LinkBase(CLowerCasedPage lowered, std::string_view page, std::string_view pageUrl);
+// lowered: the page lower-cased, where the element is looked for. hrefCharset: as for
+// ExtractLinks.
+std::string LinkBase(CLowerCasedPage lowered, std::string_view page, std::string_view pageUrl,
+                     std::string_view hrefCharset = {});
 
 }  // namespace lze

@@ -16,11 +16,7 @@
 namespace lze {
 
 void CPageHarvest::OnPageLoaded(const CPageDelivery& delivery, const CHarvestSettings& settings) {
-    const std::string_view raw = CutAtNul(delivery.page);
-    HarvestPage(
-        delivery.url,
-        delivery.isWindows1251 ? std::string(raw) : PageToWindows1251(raw, delivery.headerCharset),
-        settings, delivery.collectLinks, delivery.recordSources, delivery.keywordLines);
+    OnPageLoaded(CPageDelivery(delivery), settings);
 }
 
 void CPageHarvest::OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings& settings) {
@@ -28,11 +24,26 @@ void CPageHarvest::OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings
     // it is harvested.
     std::string page = std::move(delivery.page);
     page.resize(CutAtNul(page).size());
-    if (!delivery.isWindows1251) {
-        ConvertPageToWindows1251(page, delivery.headerCharset);
+    if (delivery.isWindows1251) {
+        HarvestPage(delivery.url, std::move(page), settings, delivery.collectLinks,
+                    delivery.recordSources, delivery.keywordLines);
+        return;
     }
-    HarvestPage(delivery.url, std::move(page), settings, delivery.collectLinks,
-                delivery.recordSources, delivery.keywordLines);
+    // The conversion gives characters the code page lacks their ASCII form, which would send
+    // a link to another address: the links are read from the page as it came.
+    const std::string hrefCharset =
+        delivery.collectLinks ? PageCharset(page, delivery.headerCharset) : std::string();
+    if (hrefCharset.empty()) {
+        ConvertPageToWindows1251(page, delivery.headerCharset);
+        HarvestPage(delivery.url, std::move(page), settings, delivery.collectLinks,
+                    delivery.recordSources, delivery.keywordLines);
+        return;
+    }
+    const std::string original = page;
+    ConvertPageToWindows1251(page, delivery.headerCharset);
+    const CLinkSource linkSource{original, hrefCharset};
+    HarvestLowered(delivery.url, &page, LowerCase(page), settings, true, delivery.recordSources,
+                   delivery.keywordLines, &linkSource);
 }
 
 void CPageHarvest::HarvestPage(const std::string& url, const std::string& page,
@@ -58,7 +69,8 @@ void CPageHarvest::HarvestPage(const std::string& url, std::string&& page,
 
 void CPageHarvest::HarvestLowered(const std::string& url, const std::string* page,
                                   std::string lowered, const CHarvestSettings& s, bool collectLinks,
-                                  bool recordSources, bool keywordLines) {
+                                  bool recordSources, bool keywordLines,
+                                  const CLinkSource* linkSource) {
     m_strPageUrl = url;
     m_pageKeywords.clear();
     m_keywordLines.Clear();
@@ -113,7 +125,13 @@ void CPageHarvest::HarvestLowered(const std::string& url, const std::string* pag
         tagPhrases = m_pageKeywords;
     }
 
-    if (collectLinks) {
+    if (collectLinks && linkSource != nullptr) {
+        const std::string loweredSource = LowerCase(linkSource->page);
+        ExtractLinks(
+            linkSource->page, GetHostName(url),
+            LinkBase(CLowerCasedPage{loweredSource}, linkSource->page, url, linkSource->charset),
+            m_resultUrls, linkSource->charset);
+    } else if (collectLinks) {
         ExtractLinks(*page, GetHostName(url), LinkBase(lowerPage, *page, url), m_resultUrls);
     } else {
         m_resultUrls.clear();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/harvest_settings.h"
@@ -79,11 +80,17 @@ class CPageHarvest {
     const CSearchResults* m_pOrganic = nullptr;
 
   private:
+    // The page the links are read from when it is not the page harvested: the page before its
+    // conversion to Windows-1251, in its charset.
+    struct CLinkSource {
+        std::string_view page;
+        std::string_view charset;
+    };
     // page: the page as it came, for its links and a result page's records; null when
     // neither is wanted. lowered: the page lower-cased.
     void HarvestLowered(const std::string& url, const std::string* page, std::string lowered,
                         const CHarvestSettings& settings, bool collectLinks, bool recordSources,
-                        bool keywordLines);
+                        bool keywordLines, const CLinkSource* linkSource = nullptr);
     // m_keywordSources from the tag phrases as the parts gave them (each with its part's
     // bit, duplicates and all) and m_keywordCounts.
     void RecordSources(const StringList& tagPhrases, const std::vector<std::uint16_t>& tagSources);

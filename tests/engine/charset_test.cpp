@@ -93,6 +93,44 @@ const ContentTypeCase kContentTypes[] = {
 INSTANTIATE_TEST_SUITE_P(Charset, ContentTypeCharsetTest, ::testing::ValuesIn(kContentTypes),
                          [](const auto& row) { return std::string(row.param.name); });
 
+struct AddressCase {
+    const char* name;
+    std::string address;
+    const char* charset;
+    std::string expected;
+};
+
+class AddressCharsetTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(AddressCharsetTest, KeepsEveryCharacterOfTheAddress) {
+    EXPECT_EQ(AddressToWindows1251(GetParam().address, GetParam().charset), GetParam().expected);
+}
+
+const AddressCase kAddresses[] = {
+    {"AsciiAsItIs", "/a b/?q=1%20", "utf-8", "/a b/?q=1%20"},
+    {"Utf8CyrillicBecomesWindows1251", "/\xD0\xBA\xD0\xBE\xD1\x82", "utf-8", "/\xEA\xEE\xF2"},
+    {"Utf8LetterTheCodePageLacksIsPercentEncoded",
+     "/\xC3\xBC"
+     "ber?q=stra\xC3\x9F"
+     "e",
+     "UTF-8", "/%C3%BCber?q=stra%C3%9Fe"},
+    {"CharacterBeyondTheBasicPlane", "/\xF0\x9F\x98\x80", "utf-8", "/%F0%9F%98%80"},
+    {"InvalidUtf8BytesArePercentEncodedAsTheyStand", "/\xFF\xC3", "utf-8", "/%FF%C3"},
+    {"OverlongFormIsNoCharacter", "/\xC0\xAF", "utf-8", "/%C0%AF"},
+    {"Latin1ByteBecomesItsUtf8", "/caf\xE9.html", "iso-8859-1", "/caf%C3%A9.html"},
+    {"Koi8rCyrillicBecomesWindows1251", "/\xCB\xCF\xD4", "koi8-r", "/\xEA\xEE\xF2"},
+    {"ByteTheCharsetCannotReadIsPercentEncoded",
+     "/a\xA1"
+     "b\xE0",
+     "iso-8859-8", "/a%A1b%D7%90"},
+    {"Windows1251AsItIs", "/\xEA\xEE\xF2\xFC", "windows-1251", "/\xEA\xEE\xF2\xFC"},
+    {"NoCharsetAsItIs", "/\xFC", "", "/\xFC"},
+    {"UnknownCharsetAsItIs", "/\xFC", "x-nonsense", "/\xFC"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Charset, AddressCharsetTest, ::testing::ValuesIn(kAddresses),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST(Charset, KnownCharsets) {
     for (const char* known : {"utf-8", "UTF8", "windows-1251", "koi8-r", "ISO-8859-1"}) {
         EXPECT_TRUE(IsKnownCharset(known)) << known;

@@ -135,6 +135,35 @@ TEST(PageHarvest, Utf8PagesAreConvertedUnlessAlreadyWindows1251) {
               (StringList{"\xEA\xEE\xF2"}));
 }
 
+TEST(PageHarvest, LinksKeepTheCharactersTheCodePageLacks) {
+    // "über", "кот" and "straße" in UTF-8, declared by the page or only by the server's header.
+    const std::string links =
+        "<base href='/b\xC3\xBC"
+        "cher/'><title>B\xC3\xBC"
+        "cher</title>"
+        "<a href='\xC3\xBC"
+        "ber.html'>1</a><a href='/\xD0\xBA\xD0\xBE\xD1\x82'>2</a>"
+        "<a href='?q=stra\xC3\x9F"
+        "e'>3</a>";
+    const StringList expected = {"http://x.de/b%C3%BCcher/%C3%BCber.html",
+                                 "http://x.de/\xEA\xEE\xF2",
+                                 "http://x.de/b%C3%BCcher/?q=stra%C3%9Fe"};
+    CPageHarvest declared =
+        Harvest("http://x.de/", "<meta charset=utf-8>" + links, CHarvestSettings{});
+    EXPECT_EQ(declared.m_resultUrls, expected);
+    EXPECT_EQ(declared.m_pageKeywords, (StringList{"bucher"}));  // the keywords transliterate
+
+    CPageHarvest byHeader;
+    CPageDelivery delivery{"http://x.de/", links, false, false, "utf-8"};
+    byHeader.OnPageLoaded(delivery, CHarvestSettings{});
+    EXPECT_EQ(byHeader.m_resultUrls, expected);
+
+    // A Windows-1251 page's links are read as they stand.
+    EXPECT_EQ(
+        Harvest("http://x.ru/", "<a href='/\xEA\xEE\xF2'>1</a>", CHarvestSettings{}).m_resultUrls,
+        (StringList{"http://x.ru/\xEA\xEE\xF2"}));
+}
+
 TEST(PageHarvest, TextEndsAtFirstNulByte) {
     CHarvestSettings s;
     const std::string page = std::string("<title>seen</title>") + '\0' + "<h1>unseen</h1>";
