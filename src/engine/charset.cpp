@@ -65,9 +65,9 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 }
 
 // Runs the whole input through cd. When the converter meets a byte it cannot take, skip is
-// asked how many input bytes to drop; a '?' stands for them in the output.
+// asked how many input bytes to drop; substitute stands for them in the output.
 template <typename Skip>
-std::string RunIconv(iconv_t cd, std::string_view in, Skip skip) {
+std::string RunIconv(iconv_t cd, std::string_view in, Skip skip, char substitute) {
     std::string out;
     out.resize(in.size() + in.size() / 4 + 16);
     char* inPtr = const_cast<char*>(in.data());
@@ -86,14 +86,14 @@ std::string RunIconv(iconv_t cd, std::string_view in, Skip skip) {
             out.resize(out.size() * 2 + 64);
             continue;
         }
-        // EILSEQ or EINVAL (a sequence cut off at the end): one '?' for the bad bytes.
+        // EILSEQ or EINVAL (a sequence cut off at the end): one substitute for the bad bytes.
         std::size_t drop = std::min(inLeft, skip(std::string_view(inPtr, inLeft)));
         inPtr += drop;
         inLeft -= drop;
         if (written == out.size()) {
             out.resize(out.size() * 2 + 64);
         }
-        out[written++] = '?';
+        out[written++] = substitute;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     out.resize(written);
@@ -116,6 +116,11 @@ std::size_t SkipUtf8(std::string_view rest) {
 }
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// What stands in a page for a character with no form in the code page, and for bytes that
+// are no character: a space, which ends a word. A '?' there made keywords of question marks
+// out of every Greek or Chinese title.
+constexpr char kPageSubstitute = ' ';
 
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
@@ -234,7 +239,7 @@ bool IsWindows1251Name(const std::string& name) {
 // there). Every such character takes no more bytes out than it came in with, so to may be
 // the input's own buffer: write never passes i.
 void ConvertHeldRun(const unsigned char* in, std::size_t size, std::size_t& from, char* to,
-                    std::size_t& written) {
+                    std::size_t& written, char substitute) {
     // Kept in locals: a store through `to` might change any byte, as far as the compiler
     // knows, so the callers' variables would be read back from memory after every character.
     std::size_t i = from;
@@ -288,10 +293,10 @@ void ConvertHeldRun(const unsigned char* in, std::size_t size, std::size_t& from
         }
         if (length == 0 && (i + 1 == size || !IsContinuation(in[i + 1]))) {
             // A byte no continuation follows cannot be a character: iconv would refuse it
-            // and go on at the next byte, after one '?'. A page in a one-byte code page
+            // and go on at the next byte, after one substitute. A page in a one-byte code page
             // that claims to be UTF-8 is made of such bytes, and going through iconv for
             // each took three times as long as the whole harvest of the page otherwise.
-            to[write++] = '?';
+            to[write++] = substitute;
             ++i;
             continue;
         }
@@ -322,10 +327,23 @@ std::size_t IconvPieceEnd(const unsigned char* in, std::size_t size, std::size_t
     return end;
 }
 
+// A piece of characters the code page lacks, through iconv. Every '?' in what comes out
+// stands for a character with no form in the code page or for bad bytes, since the piece
+// holds no ASCII byte: substitute takes its place.
+std::string ConvertLackingPiece(iconv_t cd, std::string_view piece, char substitute) {
+    std::string out = RunIconv(cd, piece, SkipUtf8, substitute);
+    if (substitute != '?') {
+        std::replace(out.begin(), out.end(), '?', substitute);
+    }
+    return out;
+}
+
+std::string Utf8ToWindows1251With(std::string_view utf8, char substitute);
+
 // The conversion of text from its byte `from` on, in its own buffer (the bytes before `from`
 // are dropped). A transliteration longer than its character could overtake the input not
 // yet read: from there on the output goes to a new buffer.
-void Utf8ToWindows1251InPlaceFrom(std::string& text, std::size_t from) {
+void Utf8ToWindows1251InPlaceFrom(std::string& text, std::size_t from, char substitute) {
     CScopedCLocale locale;
     const CIconvHandle& cd = TransliteratingConverter();
     if (!cd) {
@@ -338,18 +356,18 @@ void Utf8ToWindows1251InPlaceFrom(std::string& text, std::size_t from) {
     std::size_t write = 0;
     std::size_t i = from;
     for (;;) {
-        ConvertHeldRun(in, size, i, data, write);
+        ConvertHeldRun(in, size, i, data, write, substitute);
         if (i == size) {
             break;
         }
         const std::size_t end = IconvPieceEnd(in, size, i);
-        const std::string piece = RunIconv(static_cast<iconv_t>(cd.get()),
-                                           std::string_view(text).substr(i, end - i), SkipUtf8);
+        const std::string piece = ConvertLackingPiece(
+            static_cast<iconv_t>(cd.get()), std::string_view(text).substr(i, end - i), substitute);
         if (write + piece.size() > end) {
             std::string out;
             out.reserve(write + piece.size() + (size - end));
             out.append(data, write).append(piece);
-            out.append(Utf8ToWindows1251(std::string_view(text).substr(end)));
+            out.append(Utf8ToWindows1251With(std::string_view(text).substr(end), substitute));
             text = std::move(out);
             return;
         }
@@ -360,15 +378,7 @@ void Utf8ToWindows1251InPlaceFrom(std::string& text, std::size_t from) {
     text.resize(write);
 }
 
-}  // namespace
-
-bool StartsWithUtf8Bom(std::string_view text) {
-    return text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
-           static_cast<unsigned char>(text[1]) == 0xBB &&
-           static_cast<unsigned char>(text[2]) == 0xBF;
-}
-
-std::string Utf8ToWindows1251(std::string_view utf8) {
+std::string Utf8ToWindows1251With(std::string_view utf8, char substitute) {
     CScopedCLocale locale;
     const CIconvHandle& cd = TransliteratingConverter();
     if (!cd) {
@@ -388,13 +398,13 @@ std::string Utf8ToWindows1251(std::string_view utf8) {
     std::size_t write = 0;
     std::size_t i = 0;
     for (;;) {
-        ConvertHeldRun(in, size, i, out.data(), write);
+        ConvertHeldRun(in, size, i, out.data(), write, substitute);
         if (i == size) {
             break;
         }
         const std::size_t end = IconvPieceEnd(in, size, i);
-        const std::string piece =
-            RunIconv(static_cast<iconv_t>(cd.get()), utf8.substr(i, end - i), SkipUtf8);
+        const std::string piece = ConvertLackingPiece(static_cast<iconv_t>(cd.get()),
+                                                      utf8.substr(i, end - i), substitute);
         i = end;
         if (write + piece.size() + (size - i) > out.size()) {
             out.resize(std::max(2 * out.size(), write + piece.size() + (size - i)));
@@ -406,8 +416,24 @@ std::string Utf8ToWindows1251(std::string_view utf8) {
     return out;
 }
 
+}  // namespace
+
+bool StartsWithUtf8Bom(std::string_view text) {
+    return text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+           static_cast<unsigned char>(text[1]) == 0xBB &&
+           static_cast<unsigned char>(text[2]) == 0xBF;
+}
+
+std::string Utf8ToWindows1251(std::string_view utf8) {
+    return Utf8ToWindows1251With(utf8, '?');
+}
+
 void Utf8ToWindows1251InPlace(std::string& text) {
-    Utf8ToWindows1251InPlaceFrom(text, 0);
+    Utf8ToWindows1251InPlaceFrom(text, 0, '?');
+}
+
+void Utf8PageToWindows1251InPlace(std::string& page) {
+    Utf8ToWindows1251InPlaceFrom(page, 0, kPageSubstitute);
 }
 
 std::string Windows1251ToUtf8(std::string_view cp1251) {
@@ -473,23 +499,6 @@ std::string Windows1251ToUtf8(std::string_view cp1251) {
     return out;
 }
 
-bool ConvertToWindows1251(std::string_view text, std::string_view charset, std::string& out) {
-    std::string name(charset);
-    std::transform(name.begin(), name.end(), name.begin(), AsciiLower);
-    if (name == "utf-8" || name == "utf8") {
-        out = Utf8ToWindows1251(text);
-        return true;
-    }
-    CScopedCLocale locale;
-    CIconvHandle cd = OpenIconv("CP1251//TRANSLIT", name);
-    if (!cd) {
-        return false;
-    }
-    out = RunIconv(static_cast<iconv_t>(cd.get()), text,
-                   [](std::string_view) { return std::size_t{1}; });
-    return true;
-}
-
 std::string DetectPageCharset(std::string_view page) {
     if (StartsWithUtf8Bom(page)) {
         return "utf-8";
@@ -524,6 +533,26 @@ std::string DetectPageCharset(std::string_view page) {
     return name;
 }
 
+namespace {
+
+// A page in a charset other than UTF-8 and Windows-1251 goes through UTF-8, so that what the
+// code page lacks is told from the page's own question marks. Returns false when iconv does
+// not know the charset.
+bool ConvertPageFrom(const std::string& charset, std::string& page) {
+    CIconvHandle cd = OpenIconv("UTF-8", charset);
+    if (!cd) {
+        return false;
+    }
+    std::string utf8 = RunIconv(
+        static_cast<iconv_t>(cd.get()), page, [](std::string_view) { return std::size_t{1}; },
+        kPageSubstitute);
+    Utf8ToWindows1251InPlaceFrom(utf8, 0, kPageSubstitute);
+    page = std::move(utf8);
+    return true;
+}
+
+}  // namespace
+
 std::string PageCharset(std::string_view page, std::string_view headerCharset) {
     std::string charset = DetectPageCharset(page);
     if (charset.empty()) {
@@ -544,12 +573,9 @@ std::string PageCharset(std::string_view page, std::string_view headerCharset) {
 void ConvertPageToWindows1251(std::string& page, std::string_view headerCharset) {
     const std::string charset = PageCharset(page, headerCharset);
     if (charset == "utf-8") {
-        Utf8ToWindows1251InPlaceFrom(page, StartsWithUtf8Bom(page) ? 3 : 0);
-        return;
-    }
-    std::string out;
-    if (!charset.empty() && ConvertToWindows1251(page, charset, out)) {
-        page = std::move(out);
+        Utf8ToWindows1251InPlaceFrom(page, StartsWithUtf8Bom(page) ? 3 : 0, kPageSubstitute);
+    } else if (!charset.empty()) {
+        ConvertPageFrom(charset, page);
     }
 }
 

@@ -20,18 +20,21 @@ std::string Utf8ToWindows1251(std::string_view utf8);
 // needs another, so a large text is not held twice.
 void Utf8ToWindows1251InPlace(std::string& text);
 
+// A page that is UTF-8 already (a browser's decoded document), converted as the charset step
+// below converts a UTF-8 page.
+void Utf8PageToWindows1251InPlace(std::string& page);
+
 // Windows-1251 to UTF-8; the undefined byte 0x98 becomes U+FFFD.
 std::string Windows1251ToUtf8(std::string_view cp1251);
-
-// Any charset that iconv knows to Windows-1251, transliterating as above. Returns false
-// (and leaves out untouched) when the charset is unknown.
-bool ConvertToWindows1251(std::string_view text, std::string_view charset, std::string& out);
 
 // The charset step of the page pipeline: a page that starts with a UTF-8 byte order mark or
 // declares charset=utf-8 (also quoted) is converted from UTF-8; otherwise the first charset=
 // declaration decides. A page that declares none is read in headerCharset, the charset its
 // HTTP answer named (CharsetOfContentType), when there is one. Windows-1251 pages, and pages
-// whose charset is named nowhere or unknown, are taken as they are.
+// whose charset is named nowhere or unknown, are taken as they are. Letters the code page
+// lacks are transliterated as Utf8ToWindows1251 does, but a character with no form in the
+// code page, and a byte that is no character, become a space: in a page a '?' for them
+// would make keywords of question marks.
 std::string PageToWindows1251(std::string_view page, std::string_view headerCharset = {});
 
 // The same step on a page the caller gives up, converted in its own buffer where it can be.

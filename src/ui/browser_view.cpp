@@ -167,7 +167,7 @@ void CLumoraZadozidEzerivuveView::OnSourceReady(std::string url, const QString& 
     }
     // The browser has decoded the page already; the harvest gets it in its own code page.
     std::string source = html.toUtf8().toStdString();
-    Utf8ToWindows1251InPlace(source);
+    Utf8PageToWindows1251InPlace(source);
     // A reload of the same page is not harvested again; the same HTML at another address
     // is another page (an address with and without "index.html").
     if (source == m_strLastSource && url == m_strLastSourceUrl) {
