@@ -194,36 +194,4 @@ std::string EngineTextForTerminal(std::string_view cp1251, bool keepLineEnds) {
     return out;
 }
 
-std::string AddressToEngineText(std::string_view utf8) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t length = SequenceLength(utf8, i);
-        if (length == 1) {
-            out.push_back(utf8[i]);
-            ++i;
-            continue;
-        }
-        const std::string_view character = utf8.substr(i, length == 0 ? 1 : length);
-        if (length > 0) {
-            // Held by the code page when it comes back unchanged; a transliteration does not.
-            const std::string engine = Utf8ToWindows1251(character);
-            if (engine.size() == 1 && Windows1251ToUtf8(engine) == character) {
-                out.append(engine);
-                i += length;
-                continue;
-            }
-        }
-        for (char byte : character) {
-            const auto b = static_cast<unsigned char>(byte);
-            out.push_back('%');
-            out.push_back(kHex[b >> 4]);
-            out.push_back(kHex[b & 0x0F]);
-        }
-        i += character.size();
-    }
-    return out;
-}
-
 }  // namespace lze::cli

@@ -24,9 +24,4 @@ std::string EngineTextForTerminal(std::string_view cp1251, bool keepLineEnds = f
 // for many texts); returns how many it wrote.
 std::size_t WriteEngineTextForTerminal(std::string_view cp1251, bool keepLineEnds, char* out);
 
-// An address typed in UTF-8 as the engine holds addresses (Windows-1251): characters the
-// code page holds are converted, every other non-ASCII character and every invalid byte is
-// percent-encoded (as UTF-8), so nothing is transliterated or lost.
-std::string AddressToEngineText(std::string_view utf8);
-
 }  // namespace lze::cli

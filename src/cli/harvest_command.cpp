@@ -118,7 +118,7 @@ int RunHarvestCommand(const std::vector<std::string>& args) {
             const std::string& name = options.files[i];
             CPageHarvest harvest;
             // Links cost a tag scan and a join per anchor: collected only when they are printed.
-            CPageDelivery delivery{AddressToEngineText(typedAddress(name)),
+            CPageDelivery delivery{AddressToWindows1251(typedAddress(name), "utf-8"),
                                    ReadLocalPage(name, options.maxPageBytes), false, false};
             delivery.headerCharset = options.charset;
             delivery.collectLinks = options.links || json;

@@ -267,7 +267,7 @@ struct CAddressList {
     // A repeated address is dropped here already (the run would drop it too), so an endless
     // stream of one line costs no memory.
     void Add(std::string_view utf8Lines) {
-        for (std::string& address : SplitWebPageList(AddressToEngineText(utf8Lines))) {
+        for (std::string& address : SplitWebPageList(AddressToWindows1251(utf8Lines, "utf-8"))) {
             if (seen.insert(address).second) {
                 addresses.push_back(std::move(address));
             }
@@ -306,7 +306,7 @@ int RunCrawlCommand(const std::vector<std::string>& args) {
         throw CUsageError("crawl takes one address");
     }
     // The harvest bar's address is used as typed.
-    const std::string address = AddressToEngineText(options.positional[0]);
+    const std::string address = AddressToWindows1251(options.positional[0], "utf-8");
     return ExecuteRun(
         options, [&address](CHarvestRun& run, const CRunEnvironment&) { run.AddRoot(address); });
 }

@@ -29,9 +29,10 @@ void CMainFrame::OnGo() {
         m_pView->Navigate(address);
         return;
     }
-    // The harvest bar's address is used as typed.
+    // The harvest bar's address is used as typed; what the code page lacks is
+    // percent-encoded, not transliterated into another address.
     CHarvestingDialog dialog(m_app, *this);
-    dialog.Run().AddRoot(Utf8ToWindows1251(address.trimmed().toStdString()));
+    dialog.Run().AddRoot(AddressToWindows1251(address.trimmed().toStdString(), "utf-8"));
     RunHarvest(dialog);
 }
 
@@ -45,7 +46,7 @@ void CMainFrame::OnHarvestFromWebPages() {
     }
     CHarvestingDialog dialog(m_app, *this);
     for (const std::string& address :
-         SplitWebPageList(Utf8ToWindows1251(input.Text().toStdString()))) {
+         SplitWebPageList(AddressToWindows1251(input.Text().toStdString(), "utf-8"))) {
         dialog.Run().AddRoot(address);
     }
     RunHarvest(dialog);

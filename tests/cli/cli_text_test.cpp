@@ -156,21 +156,5 @@ TEST(EngineTextForTerminal, AgreesWithUtf8ThenTerminalText) {
     }
 }
 
-class AddressTest : public ::testing::TestWithParam<TextRow> {};
-
-TEST_P(AddressTest, KeepsTheAddressAsTyped) {
-    EXPECT_EQ(AddressToEngineText(GetParam().in), GetParam().out);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, AddressTest,
-    ::testing::Values(TextRow{"Ascii", "http://h/a?b=c", "http://h/a?b=c"},
-                      TextRow{"CyrillicToTheCodePage", "http://h/\xD0\xBF/", "http://h/\xEF/"},
-                      TextRow{"LettersTheCodePageLacksAreEncoded", "http://h/\xE6\x97\xA5/",
-                              "http://h/%E6%97%A5/"},
-                      TextRow{"NotTransliterated", "http://h/caf\xC3\xA9", "http://h/caf%C3%A9"},
-                      TextRow{"InvalidBytesAreEncoded", "http://h/\xFF/", "http://h/%FF/"}),
-    [](const auto& row) { return std::string(row.param.name); });
-
 }  // namespace
 }  // namespace lze::cli

@@ -120,6 +120,9 @@ const AddressCase kAddresses[] = {
      "ber?q=stra\xC3\x9F"
      "e",
      "UTF-8", "/%C3%BCber?q=stra%C3%9Fe"},
+    {"LetterWithNoAsciiFormIsPercentEncoded", "http://h/\xE6\x97\xA5/", "utf-8",
+     "http://h/%E6%97%A5/"},
+    {"NotTransliterated", "http://h/caf\xC3\xA9", "utf-8", "http://h/caf%C3%A9"},
     {"CharacterBeyondTheBasicPlane", "/\xF0\x9F\x98\x80", "utf-8", "/%F0%9F%98%80"},
     {"InvalidUtf8BytesArePercentEncodedAsTheyStand", "/\xFF\xC3", "utf-8", "/%FF%C3"},
     {"OverlongFormIsNoCharacter", "/\xC0\xAF", "utf-8", "/%C0%AF"},

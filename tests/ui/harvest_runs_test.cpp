@@ -108,6 +108,28 @@ class HarvestRunsTest : public QObject {
         QCOMPARE(shown.tally, QStringLiteral("4 pages done, 0 queued"));
     }
 
+    // An address typed with letters the code page lacks, and a link that holds them, lead to
+    // their pages, not to transliterated addresses.
+    void addressesKeepLettersTheCodePageLacks() {
+        CHarvestBar& bar = m_window->Frame().HarvestBar();
+        bar.findChild<QSpinBox*>("depthSpin")->setValue(1);
+        bar.AddressCombo().setEditText(
+            QString::fromStdString(m_site.Url("/\xC3\xBC"
+                                              "ber.html")));
+        const CShownResults shown =
+            RunAndCollect([&] { bar.findChild<QToolButton*>("goButton")->click(); });
+        QVERIFY(shown.shown);
+        QCOMPARE(shown.text, QStringLiteral("brucke\nstrasse\nuber\nzurich\n"));
+        QCOMPARE(m_site.Hits("site.localhost/\xC3\xBC"
+                             "ber.html"),
+                 1);
+        QCOMPARE(m_site.Hits("site.localhost/stra\xC3\x9F"
+                             "e.html"),
+                 1);
+        QVERIFY2(shown.log.contains("/%C3%BCber.html ... 2 keywords harvested"),
+                 qPrintable(shown.log));
+    }
+
     // From Web Pages: a missing page is logged as failed, an address without a scheme is
     // fetched over http.
     void fromWebPagesHarvestsTheList() {

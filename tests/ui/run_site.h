@@ -1,7 +1,8 @@
 // A small web site for the window's harvest runs, served on 127.0.0.1 under names that end in
 // ".localhost" (they resolve there without DNS): English and windows-1251 Russian pages, a
 // link cycle, a link to another host, a missing page, a page that answers late, two pages that
-// share a heading, and a Google result page for two phrases.
+// share a heading, two pages whose addresses hold letters Windows-1251 lacks, and a Google
+// result page for two phrases.
 #pragma once
 
 #include <httplib.h>
@@ -113,6 +114,23 @@ class CRunSite {
             // Two pages that share their heading and link to each other, for the site report.
             {"/report-1.html", Page("Report One", "Shared Heading", {"report-2.html", "a.html"})},
             {"/report-2.html", Page("Report Two", "Shared Heading", {"report-1.html"})},
+            // UTF-8 that declares itself only in the answer's header, with letters the code
+            // page lacks in its address and its link.
+            {"/\xC3\xBC"
+             "ber.html",
+             Page("\xC3\x9C"
+                  "ber",
+                  "Z\xC3\xBC"
+                  "rich",
+                  {"stra\xC3\x9F"
+                   "e.html"})},
+            {"/stra\xC3\x9F"
+             "e.html",
+             Page("Stra\xC3\x9F"
+                  "e",
+                  "Br\xC3\xBC"
+                  "cke",
+                  {})},
         };
         const auto page = pages.find(request.path);
         if (page == pages.end()) {
