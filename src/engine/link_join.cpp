@@ -8,6 +8,14 @@ namespace lze {
 
 namespace {
 
+void LowerAsciiInPlace(std::string& text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+}
+
 bool IsHttpScheme(std::string_view scheme) {
     return EqualsIgnoringCase(scheme, "http") || EqualsIgnoringCase(scheme, "https");
 }
@@ -89,6 +97,10 @@ std::string ResolveLink(std::string_view host, std::string_view pageUrl, std::st
         !EqualsIgnoringCase(target.Host(), host)) {
         return {};
     }
+    // Scheme and host are caseless: "HTTP://Host/a" is the page "http://host/a" is, and a run
+    // that told them apart would fetch it twice.
+    LowerAsciiInPlace(target.scheme);
+    LowerAsciiInPlace(target.authority);
     return target.ToString(false);
 }
 
