@@ -7,6 +7,7 @@
 #include "engine/url.h"
 #include "search/search_engines.h"
 #include "web/harvest_inputs.h"
+#include "web/page_identity.h"
 
 namespace lze {
 
@@ -78,7 +79,7 @@ std::string CHarvestRun::Tr(std::string_view text) const {
 }
 
 bool CHarvestRun::Contains(std::string_view address) const {
-    return m_addresses.find(std::string(address)) != m_addresses.end();
+    return m_addresses.find(PageIdentity(address)) != m_addresses.end();
 }
 
 bool CHarvestRun::SiteHasRoom(const std::string& address) const {
@@ -119,11 +120,11 @@ void CHarvestRun::Uncount(const std::string& address) {
 }
 
 void CHarvestRun::Track(const std::string& address) {
-    ++m_addresses[address];
+    ++m_addresses[PageIdentity(address)];
 }
 
 void CHarvestRun::Untrack(const std::string& address) {
-    auto it = m_addresses.find(address);
+    auto it = m_addresses.find(PageIdentity(address));
     if (it != m_addresses.end() && --it->second == 0) {
         m_addresses.erase(it);
     }

@@ -208,8 +208,9 @@ class CHarvestRun {
     // The page being fetched, or null while a search page is being fetched.
     CXUrl* m_pCurrent = nullptr;
 
-    // Every address in the forest (a node may share its address with another after a
-    // redirect), so the duplicate test does not walk the whole forest per link.
+    // The PageIdentity of every address in the forest (a node may share its address with
+    // another after a redirect), so the duplicate test does not walk the whole forest per
+    // link.
     std::unordered_map<std::string, int> m_addresses;
     std::map<std::string, int> m_pagesPerSite;
     int m_nPages = 0;

@@ -161,6 +161,18 @@ TEST_F(RunFixture, EveryAddressIsFetchedOnce) {
     EXPECT_EQ(run->Roots().size(), 2u) << "a repeated root is added once";
 }
 
+TEST_F(RunFixture, APageIsFetchedOnceHoweverItsAddressIsWritten) {
+    // The home page typed as a bare host, and linked to with a slash, a default port, capitals.
+    site["s.com"] = {{}, {"http://s.com/", "http://s.com:80/", "http://s.com/a", "HTTP://S.COM/a"}};
+    MakeRun(2);
+    run->AddRoot("s.com");
+    run->AddRoot("http://s.com/");
+    run->Start();
+    ASSERT_TRUE(Serve("http://s.com"));  // the fetch reports the address it fetched
+    ServeUntilEnd();
+    EXPECT_EQ(Fetched(), (std::vector<std::string>{"s.com", "http://s.com/a"}));
+}
+
 TEST_F(RunFixture, LinksOfOtherSitesAreNotFollowedButWwwIsTheSameSite) {
     site["http://www.s.com/"] = {{},
                                  {"http://s.com/plain", "http://www.s.com/www", "http://other.com/",

@@ -1,0 +1,48 @@
+#include "web/page_identity.h"
+
+#include "engine/url.h"
+#include "fetch/wire_address.h"
+
+namespace lze {
+
+namespace {
+
+void LowerAsciiInPlace(std::string& text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+}
+
+void DropSuffix(std::string& text, std::string_view suffix) {
+    if (text.size() > suffix.size() && text.ends_with(suffix)) {
+        text.resize(text.size() - suffix.size());
+    }
+}
+
+}  // namespace
+
+std::string PageIdentity(std::string_view address) {
+    CUrlParts parts =
+        SplitUrl(HasScheme(address) ? std::string(address)
+                                    : std::string(kDefaultSchemePrefix) + std::string(address));
+    if (!parts.hasAuthority) {
+        return std::string(address);
+    }
+    LowerAsciiInPlace(parts.scheme);
+    LowerAsciiInPlace(parts.authority);
+    if (parts.scheme == "http") {
+        DropSuffix(parts.authority, ":80");
+    } else if (parts.scheme == "https") {
+        DropSuffix(parts.authority, ":443");
+    }
+    // "host:" names the default port too.
+    DropSuffix(parts.authority, ":");
+    if (parts.path.empty()) {
+        parts.path = "/";
+    }
+    return parts.ToString(false);
+}
+
+}  // namespace lze
