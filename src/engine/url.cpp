@@ -40,6 +40,12 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+void LowerAsciiInPlace(std::string& text) {
+    for (char& c : text) {
+        c = AsciiLower(c);
+    }
+}
+
 CUrlParts SplitUrl(std::string_view ref) {
     CUrlParts parts;
     // scheme: ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) ":" before any of "/?#"

@@ -34,4 +34,7 @@ CUrlParts ResolveReference(const CUrlParts& base, const CUrlParts& reference);
 // ASCII case-insensitive equality (host names, schemes).
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// ASCII letters to lower case; other bytes stay (host names, schemes).
+void LowerAsciiInPlace(std::string& text);
+
 }  // namespace lze

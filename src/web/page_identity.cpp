@@ -7,14 +7,6 @@ namespace lze {
 
 namespace {
 
-void LowerAsciiInPlace(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-}
-
 void DropSuffix(std::string& text, std::string_view suffix) {
     if (text.size() > suffix.size() && text.ends_with(suffix)) {
         text.resize(text.size() - suffix.size());
