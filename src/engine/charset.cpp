@@ -536,19 +536,18 @@ std::string DetectPageCharset(std::string_view page) {
 namespace {
 
 // A page in a charset other than UTF-8 and Windows-1251 goes through UTF-8, so that what the
-// code page lacks is told from the page's own question marks. Returns false when iconv does
-// not know the charset.
-bool ConvertPageFrom(const std::string& charset, std::string& page) {
+// code page lacks is told from the page's own question marks. A charset iconv does not know
+// leaves the page as it is.
+void ConvertPageFrom(const std::string& charset, std::string& page) {
     CIconvHandle cd = OpenIconv("UTF-8", charset);
     if (!cd) {
-        return false;
+        return;
     }
     std::string utf8 = RunIconv(
         static_cast<iconv_t>(cd.get()), page, [](std::string_view) { return std::size_t{1}; },
         kPageSubstitute);
     Utf8ToWindows1251InPlaceFrom(utf8, 0, kPageSubstitute);
     page = std::move(utf8);
-    return true;
 }
 
 }  // namespace
@@ -560,9 +559,9 @@ std::string PageCharset(std::string_view page, std::string_view headerCharset) {
         // believed, as a browser believes it.
         charset.assign(headerCharset);
         std::transform(charset.begin(), charset.end(), charset.begin(), AsciiLower);
-        if (charset == "utf8") {
-            charset = "utf-8";
-        }
+    }
+    if (charset == "utf8") {
+        charset = "utf-8";
     }
     if (IsWindows1251Name(charset)) {
         charset.clear();

@@ -46,6 +46,8 @@ const ConversionCase kCases[] = {
      "<meta charset=iso-8859-7>  ? x"},
     {"OtherCharsetsUndefinedByteGivesSpace", "<meta charset=iso-8859-8>a\xA1?",
      "<meta charset=iso-8859-8>a ?"},
+    {"Utf8WrittenWithoutHyphen", "<meta charset=utf8>" + kUtf8Text,
+     "<meta charset=utf8>" + kCp1251Text},
     {"UnknownCharsetTakenAsItIs", "<meta charset=x-nonsense>\xE9", "<meta charset=x-nonsense>\xE9"},
     {"TransliterationToAscii",
      "<meta charset=utf-8>caf\xC3\xA9 Stra\xC3\x9F"
