@@ -45,14 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Utf8ToWindows1251(utf8) != expected) {
         __builtin_trap();
     }
-    // In a page, what the code page cannot hold leaves no question mark behind.
+    // In a page, what the code page cannot hold leaves no question mark behind. (A page
+    // whose bytes are mostly not UTF-8 is not read as UTF-8, whatever it declares.)
     std::string declared = "<meta charset=utf-8>" + std::string(bytes);
+    const bool readAsUtf8 = PageCharset(declared, {}) == "utf-8";
     ConvertPageToWindows1251(declared);
     std::string browsed(bytes);
     Utf8PageToWindows1251InPlace(browsed);
-    if (std::count(declared.begin(), declared.end(), '?') !=
-            std::count(bytes.begin(), bytes.end(), '?') ||
-        declared.substr(20) != browsed) {
+    if (readAsUtf8 && (std::count(declared.begin(), declared.end(), '?') !=
+                           std::count(bytes.begin(), bytes.end(), '?') ||
+                       declared.substr(20) != browsed)) {
         __builtin_trap();
     }
     // An address loses no character on its way into the code page: out to UTF-8 and

@@ -499,6 +499,74 @@ std::string Windows1251ToUtf8(std::string_view cp1251) {
     return out;
 }
 
+namespace {
+
+constexpr std::string_view kDeclaration = "charset=";
+
+// The charset name a declaration gives from its value's first byte on, lower-cased.
+std::string DeclaredNameAt(std::string_view page, std::size_t pos) {
+    if (pos < page.size() && (page[pos] == '"' || page[pos] == '\'')) {
+        ++pos;
+    }
+    std::string name;
+    while (pos < page.size() && IsCharsetNameByte(page[pos]) && name.size() < 40) {
+        name.push_back(AsciiLower(page[pos++]));
+    }
+    return name;
+}
+
+// The first declaration of the page that names a charset other than UTF-8, or empty.
+std::string FirstOtherDeclaration(std::string_view page) {
+    for (std::size_t at = FindCaseless(page, kDeclaration); at != std::string_view::npos;
+         at = FindCaseless(page, kDeclaration, at + 1)) {
+        std::string name = DeclaredNameAt(page, at + kDeclaration.size());
+        if (!name.empty() && name != "utf-8" && name != "utf8") {
+            return name;
+        }
+    }
+    return {};
+}
+
+// Whether the page's bytes above ASCII are mostly not UTF-8, judged by its first 256 such
+// characters within 64 KiB: a Windows-1251 page's Cyrillic is almost never a valid
+// sequence, a UTF-8 page's almost always is, and a stray byte in a UTF-8 page does not tip
+// the count. Every page that declares UTF-8 is asked, so ASCII is skipped a word at a time.
+bool MostlyNotUtf8(std::string_view page) {
+    const std::string_view head = page.substr(0, 64 * 1024);
+    std::size_t valid = 0;
+    std::size_t invalid = 0;
+    for (std::size_t i = 0; i < head.size() && valid + invalid < 256;) {
+        for (std::uint64_t word = 0;
+             i + 8 <= head.size() &&
+             (std::memcpy(&word, head.data() + i, 8), word & kHighBits) == 0;
+             i += 8) {
+        }
+        if (i == head.size()) {
+            break;
+        }
+        const auto lead = static_cast<unsigned char>(head[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = Utf8SequenceLength(lead);
+        bool ok = length > 1 && i + length <= head.size();
+        for (std::size_t k = 1; ok && k < length; ++k) {
+            ok = IsContinuation(static_cast<unsigned char>(head[i + k]));
+        }
+        if (ok) {
+            ++valid;
+            i += length;
+        } else {
+            ++invalid;
+            ++i;
+        }
+    }
+    return invalid > valid;
+}
+
+}  // namespace
+
 std::string DetectPageCharset(std::string_view page) {
     if (StartsWithUtf8Bom(page)) {
         return "utf-8";
@@ -506,7 +574,6 @@ std::string DetectPageCharset(std::string_view page) {
     // A declaration of UTF-8 anywhere wins, else the first declaration decides. Each begins
     // with "charset=", so one search through its occurrences finds both: a page that
     // declares another charset is read once, not once for each way of writing UTF-8.
-    static constexpr std::string_view kDeclaration = "charset=";
     static constexpr std::string_view kUtf8Values[] = {"utf-8", "\"utf-8\"", "'utf-8'"};
     std::size_t first = std::string_view::npos;
     for (std::size_t at = FindCaseless(page, kDeclaration); at != std::string_view::npos;
@@ -522,15 +589,7 @@ std::string DetectPageCharset(std::string_view page) {
     if (first == std::string_view::npos) {
         return {};
     }
-    std::size_t pos = first + kDeclaration.size();
-    if (pos < page.size() && (page[pos] == '"' || page[pos] == '\'')) {
-        ++pos;
-    }
-    std::string name;
-    while (pos < page.size() && IsCharsetNameByte(page[pos]) && name.size() < 40) {
-        name.push_back(AsciiLower(page[pos++]));
-    }
-    return name;
+    return DeclaredNameAt(page, first + kDeclaration.size());
 }
 
 namespace {
@@ -553,12 +612,24 @@ void ConvertPageFrom(const std::string& charset, std::string& page) {
 }  // namespace
 
 std::string PageCharset(std::string_view page, std::string_view headerCharset) {
+    std::string header(headerCharset);
+    std::transform(header.begin(), header.end(), header.begin(), AsciiLower);
+    if (header == "utf8") {
+        header = "utf-8";
+    }
     std::string charset = DetectPageCharset(page);
     if (charset.empty()) {
         // The page names no charset: a server that names one in its answer's header is
         // believed, as a browser believes it.
-        charset.assign(headerCharset);
-        std::transform(charset.begin(), charset.end(), charset.begin(), AsciiLower);
+        charset = header;
+    } else if (charset == "utf-8" && !StartsWithUtf8Bom(page) && MostlyNotUtf8(page)) {
+        // "charset=utf-8" anywhere counts, also in the text of a Windows-1251 page about
+        // encodings; read as UTF-8, all its letters would be lost. When its bytes say
+        // otherwise, its other declaration decides, else the header, else the default.
+        charset = FirstOtherDeclaration(page);
+        if (charset.empty() && header != "utf-8") {
+            charset = header;
+        }
     }
     if (charset == "utf8") {
         charset = "utf-8";

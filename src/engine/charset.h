@@ -28,8 +28,10 @@ void Utf8PageToWindows1251InPlace(std::string& page);
 std::string Windows1251ToUtf8(std::string_view cp1251);
 
 // The charset step of the page pipeline: a page that starts with a UTF-8 byte order mark or
-// declares charset=utf-8 (also quoted) is converted from UTF-8; otherwise the first charset=
-// declaration decides. A page that declares none is read in headerCharset, the charset its
+// declares charset=utf-8 (also quoted) is converted from UTF-8, unless its bytes are mostly
+// not UTF-8 (a Windows-1251 page that writes "charset=utf-8" in its text): then its first
+// other declaration, else the header's charset, else Windows-1251 decides. Otherwise the
+// first charset= declaration decides. A page that declares none is read in headerCharset, the charset its
 // HTTP answer named (CharsetOfContentType), when there is one. Windows-1251 pages, and pages
 // whose charset is named nowhere or unknown, are taken as they are. Letters the code page
 // lacks are transliterated as Utf8ToWindows1251 does, but a character with no form in the
@@ -47,8 +49,8 @@ bool IsKnownCharset(std::string_view charset);
 // ("text/html; charset=\"UTF-8\"" gives "utf-8"), or empty when it names none.
 std::string CharsetOfContentType(std::string_view contentType);
 
-// The charset a page is read in: DetectPageCharset's answer, else headerCharset; empty when
-// the page is taken as it is, as Windows-1251.
+// The charset a page is read in, as the charset step below chooses it; empty when the page
+// is taken as it is, as Windows-1251.
 std::string PageCharset(std::string_view page, std::string_view headerCharset);
 
 // An address as a page in charset writes it (an HREF), in Windows-1251 for the link join.

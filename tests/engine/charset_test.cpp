@@ -46,6 +46,21 @@ const ConversionCase kCases[] = {
      "<meta charset=iso-8859-7>  ? x"},
     {"OtherCharsetsUndefinedByteGivesSpace", "<meta charset=iso-8859-8>a\xA1?",
      "<meta charset=iso-8859-8>a ?"},
+    // A Windows-1251 page about encodings that writes "charset=utf-8" in its text keeps its
+    // letters: its bytes are not UTF-8.
+    {"Utf8MentionInAWindows1251PageBeatenByItsOwnDeclaration",
+     "<meta charset=windows-1251>" + kCp1251Text + " &lt;meta charset=utf-8&gt; " + kCp1251Text,
+     "<meta charset=windows-1251>" + kCp1251Text + " &lt;meta charset=utf-8&gt; " + kCp1251Text},
+    {"Utf8MentionInAKoi8rPageBeatenByItsOwnDeclaration",
+     "<meta charset=koi8-r>\xF0\xD2\xC9\xD7\xC5\xD4 charset=utf-8 \xF0\xD2\xC9\xD7\xC5\xD4",
+     "<meta charset=koi8-r>\xCF\xF0\xE8\xE2\xE5\xF2 charset=utf-8 \xCF\xF0\xE8\xE2\xE5\xF2"},
+    {"Utf8MentionBeatenByTheHeader", kCp1251Text + " charset=utf-8 " + kCp1251Text,
+     kCp1251Text + " charset=utf-8 " + kCp1251Text, "windows-1251"},
+    {"Utf8MentionWithNothingElseGivesTheDefault", kCp1251Text + " charset=utf-8 " + kCp1251Text,
+     kCp1251Text + " charset=utf-8 " + kCp1251Text},
+    {"Utf8PageWithAnotherDeclarationAndAStrayByteStaysUtf8",
+     "<meta charset=utf-8><p>charset=windows-1251</p>" + kUtf8Text + "\xFF" + kUtf8Text,
+     "<meta charset=utf-8><p>charset=windows-1251</p>" + kCp1251Text + " " + kCp1251Text},
     {"Utf8WrittenWithoutHyphen", "<meta charset=utf8>" + kUtf8Text,
      "<meta charset=utf8>" + kCp1251Text},
     {"UnknownCharsetTakenAsItIs", "<meta charset=x-nonsense>\xE9", "<meta charset=x-nonsense>\xE9"},
@@ -57,9 +72,10 @@ const ConversionCase kCases[] = {
     {"TransliterationLongerThanItsCharacter", "<meta charset=utf-8>\xD0\x96 \xC2\xBD of 2",
      "<meta charset=utf-8>\xC6  1/2  of 2"},
     {"InvalidBytesGiveSpaces",
-     "<meta charset=utf-8>a\xFF\xC3"
-     "b\xE2\x82",
-     "<meta charset=utf-8>a  b  "},
+     "<meta charset=utf-8>" + kUtf8Text +
+         "a\xFF\xC3"
+         "b\xE2\x82",
+     "<meta charset=utf-8>" + kCp1251Text + "a  b  "},
     {"UndeclaredReadInTheHeadersCharset", kUtf8Text, kCp1251Text, "utf-8"},
     {"HeaderCharsetIsCaseless", kUtf8Text, kCp1251Text, "UTF8"},
     {"UndeclaredReadInAHeadersOtherCharset", "\xF0\xD2\xC9\xD7\xC5\xD4", "\xCF\xF0\xE8\xE2\xE5\xF2",
