@@ -126,6 +126,31 @@ bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
+// The length of the valid UTF-8 sequence at text[i] and its code point, or 0 when the bytes
+// there are none.
+std::size_t DecodeUtf8At(std::string_view text, std::size_t i, std::uint32_t& codePoint) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = Utf8SequenceLength(lead);
+    if (length == 1 || i + length > text.size()) {
+        return 0;
+    }
+    codePoint = lead & (0xFFu >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if (!IsContinuation(c)) {
+            return 0;
+        }
+        codePoint = codePoint << 6 | (c & 0x3Fu);
+    }
+    // Overlong forms and surrogates are no characters.
+    static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < kLeast[length] || (codePoint >= 0xD800 && codePoint <= 0xDFFF) ||
+        codePoint > 0x10FFFF) {
+        return 0;
+    }
+    return length;
+}
+
 // For every character below U+10000 that Windows-1251 holds, its byte there (as iconv maps
 // it); 0 for the others. ASCII is left out: it maps to itself.
 const std::array<unsigned char, 0x10000>& HeldCharacters() {
@@ -544,17 +569,12 @@ bool MostlyNotUtf8(std::string_view page) {
         if (i == head.size()) {
             break;
         }
-        const auto lead = static_cast<unsigned char>(head[i]);
-        if (lead < 0x80) {
+        if (static_cast<unsigned char>(head[i]) < 0x80) {
             ++i;
             continue;
         }
-        const std::size_t length = Utf8SequenceLength(lead);
-        bool ok = length > 1 && i + length <= head.size();
-        for (std::size_t k = 1; ok && k < length; ++k) {
-            ok = IsContinuation(static_cast<unsigned char>(head[i + k]));
-        }
-        if (ok) {
+        std::uint32_t codePoint = 0;
+        if (const std::size_t length = DecodeUtf8At(head, i, codePoint); length > 0) {
             ++valid;
             i += length;
         } else {
@@ -715,31 +735,6 @@ void AppendPercentEncodedBytes(std::string& out, std::string_view bytes) {
         out += kHex[c >> 4];
         out += kHex[c & 0x0F];
     }
-}
-
-// The length of the valid UTF-8 sequence at text[i] and its code point, or 0 when the bytes
-// there are none.
-std::size_t DecodeUtf8At(std::string_view text, std::size_t i, std::uint32_t& codePoint) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = Utf8SequenceLength(lead);
-    if (length == 1 || i + length > text.size()) {
-        return 0;
-    }
-    codePoint = lead & (0xFFu >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(text[i + k]);
-        if (!IsContinuation(c)) {
-            return 0;
-        }
-        codePoint = codePoint << 6 | (c & 0x3Fu);
-    }
-    // Overlong forms and surrogates are no characters.
-    static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < kLeast[length] || (codePoint >= 0xD800 && codePoint <= 0xDFFF) ||
-        codePoint > 0x10FFFF) {
-        return 0;
-    }
-    return length;
 }
 
 std::string Utf8AddressToWindows1251(std::string_view address) {
