@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-webengine-dev qt6-charts-dev libgl-dev libqt6svg6 adwaita-icon-theme
-    libcurl4-openssl-dev zlib1g-dev libcpp-httplib-dev nlohmann-json3-dev
+    libcurl4-openssl-dev libidn2-dev zlib1g-dev libcpp-httplib-dev nlohmann-json3-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format xvfb xauth fonts-dejavu-core
     wget python3-dask python3-distributed python3-lxml time

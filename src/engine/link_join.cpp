@@ -2,6 +2,8 @@
 // (RFC 3986); only http and https results on the page's own host are followed.
 #include "engine/link_join.h"
 #include "engine/char_refs.h"
+#include "engine/host_name.h"
+#include "engine/text.h"
 #include "engine/url.h"
 
 namespace lze {
@@ -86,13 +88,12 @@ std::string ResolveLink(std::string_view host, std::string_view pageUrl, std::st
     }
     // A link that names a host must name the page's own host.
     if ((!reference.scheme.empty() || reference.hasAuthority) &&
-        !EqualsIgnoringCase(target.Host(), host)) {
+        !SameHostName(target.Host(), host)) {
         return {};
     }
-    // Scheme and host are caseless: "HTTP://Host/a" is the page "http://host/a" is, and a run
-    // that told them apart would fetch it twice.
+    // Scheme and host are caseless: "HTTP://Host/a" is the page "http://host/a" is.
     LowerAsciiInPlace(target.scheme);
-    LowerAsciiInPlace(target.authority);
+    LowerCaseInPlace(target.authority);
     return target.ToString(false);
 }
 

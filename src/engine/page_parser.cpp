@@ -5,6 +5,7 @@
 #include "engine/char_refs.h"
 #include "engine/charset.h"
 #include "engine/find_marker.h"
+#include "engine/host_name.h"
 #include "engine/html_text.h"
 #include "engine/link_join.h"
 #include "engine/page_parser.h"
@@ -241,7 +242,7 @@ void ExtractLinks(std::string_view page, std::string_view host, std::string_view
                   StringList& out, std::string_view hrefCharset) {
     out.clear();
     // A <base> on another site would take the relative links there too.
-    const bool foreignBase = !EqualsIgnoringCase(GetHostName(baseUrl), host);
+    const bool foreignBase = !SameHostName(GetHostName(baseUrl), host);
     CTagScanner scanner(page);
     std::string tagName;
     StringList names;
@@ -268,7 +269,7 @@ void ExtractLinks(std::string_view page, std::string_view host, std::string_view
                             : ResolveLink(host, baseUrl,
                                           AddressToWindows1251(values[i], hrefCharset));
                     if (!link.empty() && link.find('@') == std::string::npos &&
-                        (!foreignBase || EqualsIgnoringCase(GetHostName(link), host))) {
+                        (!foreignBase || SameHostName(GetHostName(link), host))) {
                         out.push_back(std::move(link));
                     }
                     break;

@@ -1,6 +1,7 @@
 #include "web/harvest_run.h"
 
 #include "engine/charset.h"
+#include "engine/host_name.h"
 #include "engine/html_text.h"
 #include "engine/keyword_counter.h"
 #include "engine/link_join.h"
@@ -27,14 +28,14 @@ constexpr std::string_view kEmptyPage = "empty page";
 constexpr std::string_view kSkipHostLead = "Skipping the remaining pages of ";
 constexpr std::string_view kSkipHostReason = ": no answer 3 times in a row\r\n";
 
-// The site a page counts against for the per-site limit: host names are case-insensitive,
-// and an address typed without a scheme still names its host.
+// The site a page counts against for the per-site limit: host names are compared in their
+// canonical form, and an address typed without a scheme still names its host.
 std::string LimitSite(const std::string& address) {
     std::string host = GetHostName(address);
     if (host.empty()) {
         host = GetHostName("http://" + address);
     }
-    LowerCaseInPlace(host);
+    host = CanonicalHostName(host);
     RemoveAll(host, "www.");
     return host;
 }

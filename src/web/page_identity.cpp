@@ -1,5 +1,6 @@
 #include "web/page_identity.h"
 
+#include "engine/host_name.h"
 #include "engine/url.h"
 #include "fetch/wire_address.h"
 
@@ -13,6 +14,21 @@ void DropSuffix(std::string& text, std::string_view suffix) {
     }
 }
 
+// The authority with its host in canonical form; user information and port as written.
+std::string CanonicalAuthority(std::string_view authority) {
+    const std::size_t at = authority.rfind('@');
+    const std::size_t hostStart = at == std::string_view::npos ? 0 : at + 1;
+    std::size_t hostEnd = authority.rfind(':');
+    const std::size_t bracket = authority.rfind(']');
+    if (hostEnd == std::string_view::npos || hostEnd < hostStart ||
+        (bracket != std::string_view::npos && hostEnd < bracket)) {
+        hostEnd = authority.size();
+    }
+    return std::string(authority.substr(0, hostStart)) +
+           CanonicalHostName(authority.substr(hostStart, hostEnd - hostStart)) +
+           std::string(authority.substr(hostEnd));
+}
+
 }  // namespace
 
 std::string PageIdentity(std::string_view address) {
@@ -23,7 +39,7 @@ std::string PageIdentity(std::string_view address) {
         return std::string(address);
     }
     LowerAsciiInPlace(parts.scheme);
-    LowerAsciiInPlace(parts.authority);
+    parts.authority = CanonicalAuthority(parts.authority);
     if (parts.scheme == "http") {
         DropSuffix(parts.authority, ":80");
     } else if (parts.scheme == "https") {

@@ -7,7 +7,8 @@
 
 namespace lze {
 
-// The address with its scheme and host in lower case, an empty path as "/", the scheme's
+// The address with its scheme in lower case and its host in canonical form
+// (CanonicalHostName: lower case, IDNA for names beyond ASCII), an empty path as "/", the scheme's
 // default port left out and no fragment; an address typed without a scheme is taken as
 // http, as the fetch takes it. "Example.com", "http://example.com:80/" and
 // "HTTP://EXAMPLE.COM/#top" all give "http://example.com/". The path and query keep their

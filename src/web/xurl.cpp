@@ -1,5 +1,6 @@
 #include "web/xurl.h"
 
+#include "engine/host_name.h"
 #include "engine/link_join.h"
 
 namespace lze {
@@ -70,7 +71,7 @@ void CXUrl::ForEach(const std::function<void(CXUrl&)>& visit) {
 }
 
 std::string CXUrl::SiteHost(std::string_view url) {
-    std::string host = GetHostName(url);
+    std::string host = CanonicalHostName(GetHostName(url));
     RemoveAll(host, "www.");
     return host;
 }

@@ -47,7 +47,8 @@ class CXUrl {
     // Appends the keywords of every visited node, pre-order.
     void CollectKeywords(StringList& out) const;
 
-    // The host an address is compared by: every "www." removed; empty when it has none.
+    // The host an address is compared by: its canonical form (CanonicalHostName) with every
+    // "www." removed; empty when it has none.
     static std::string SiteHost(std::string_view url);
 
   private:

@@ -49,6 +49,11 @@ const JoinCase kJoinCases[] = {
      "http://h.com/a.php?x=1&y=2&z=3"},
     {"WhiteSpaceTrimmedAndLineBreaksRemoved", "http://h.com/", " \t a\n.ht\r\tml \n",
      "http://h.com/a.html"},
+    // "пример.рф" in Windows-1251 (capitals: \xCF\xD0...), and its IDNA form.
+    {"IdnaFormOfThePagesHostIsTheSameHost", "http://\xEF\xF0\xE8\xEC\xE5\xF0.\xF0\xF4/",
+     "http://xn--e1afmkfd.xn--p1ai/a", "http://xn--e1afmkfd.xn--p1ai/a"},
+    {"CyrillicHostInCapitalsLowerCased", "http://xn--e1afmkfd.xn--p1ai/",
+     "http://\xCF\xD0\xC8\xCC\xC5\xD0.\xD0\xD4/b", "http://\xEF\xF0\xE8\xEC\xE5\xF0.\xF0\xF4/b"},
     {"DoubleSlashInPathKept", "http://h.com/d/", "a//b.html", "http://h.com/d/a//b.html"},
     {"EmptyPageAddressGivesNothing", "", "a.html", ""},
     {"FileBaseGivesNothing", "file:///tmp/p.html", "a.html", ""},

@@ -173,6 +173,17 @@ TEST_F(RunFixture, APageIsFetchedOnceHoweverItsAddressIsWritten) {
     EXPECT_EQ(Fetched(), (std::vector<std::string>{"s.com", "http://s.com/a"}));
 }
 
+TEST_F(RunFixture, AStartAddressTypedInCapitalsFollowsItsSitesLinks) {
+    // The link join gives hosts in lower case.
+    site["http://Www.S.com/"] = {{}, {"http://www.s.com/a", "http://s.com/b"}};
+    MakeRun(1);
+    run->AddRoot("http://Www.S.com/");
+    run->Start();
+    ServeUntilEnd();
+    EXPECT_EQ(Fetched(), (std::vector<std::string>{"http://Www.S.com/", "http://www.s.com/a",
+                                                   "http://s.com/b"}));
+}
+
 TEST_F(RunFixture, LinksOfOtherSitesAreNotFollowedButWwwIsTheSameSite) {
     site["http://www.s.com/"] = {{},
                                  {"http://s.com/plain", "http://www.s.com/www", "http://other.com/",

@@ -151,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         SameSiteRow{"EveryWwwRemoved", "http://www.www.site.com/", "http://site.com/", true},
         SameSiteRow{"OtherHost", "http://site.com/", "http://other.com/", false},
         SameSiteRow{"SubdomainIsAnotherSite", "http://site.com/", "http://news.site.com/", false},
-        SameSiteRow{"HostCaseMatters", "http://site.com/", "http://SITE.com/", false},
+        SameSiteRow{"HostCaseIgnored", "http://site.com/", "http://SITE.com/", true},
+        // "пример.рф" in Windows-1251, and its IDNA form.
+        SameSiteRow{"IdnaFormIsTheSameHost", "http://\xEF\xF0\xE8\xEC\xE5\xF0.\xF0\xF4/",
+                    "http://www.xn--e1afmkfd.xn--p1ai/x", true},
         SameSiteRow{"PortIsNotPartOfTheHost", "http://site.com:8080/", "http://site.com/", true},
         SameSiteRow{"ParentWithoutSchemeDoesNotParse", "site.com/", "http://site.com/", false},
         SameSiteRow{"ChildWithoutHost", "http://site.com/", "/relative", false},

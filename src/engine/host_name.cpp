@@ -1,0 +1,77 @@
+#include "engine/host_name.h"
+
+#include <idn2.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/charset.h"
+#include "engine/text.h"
+#include "engine/url.h"
+
+namespace lze {
+
+namespace {
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// %XX escapes to their bytes; a '%' that starts none stays.
+std::string PercentDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(HexValue(text[i + 1]) << 4 | HexValue(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string CanonicalHostName(std::string_view host) {
+    std::string ascii(host);
+    LowerAsciiInPlace(ascii);
+    // Most hosts are plain ASCII names: only a name with letters beyond it, or one in its
+    // IDNA form already, which may be written in capitals, needs the library.
+    const bool percentEncoded = ascii.find('%') != std::string::npos;
+    if (IsAscii(ascii) && !percentEncoded && ascii.find("xn--") == std::string::npos) {
+        return ascii;
+    }
+    const std::string utf8 = PercentDecoded(Windows1251ToUtf8(host));
+    char* converted = nullptr;
+    if (idn2_to_ascii_8z(utf8.c_str(), &converted, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT) !=
+        IDN2_OK) {
+        return LowerCase(host);
+    }
+    const std::unique_ptr<char, decltype(&idn2_free)> owner(converted, idn2_free);
+    std::string out(converted);
+    LowerAsciiInPlace(out);
+    return out;
+}
+
+bool SameHostName(std::string_view a, std::string_view b) {
+    return a == b || CanonicalHostName(a) == CanonicalHostName(b);
+}
+
+}  // namespace lze
