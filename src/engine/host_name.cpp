@@ -70,6 +70,20 @@ std::string CanonicalHostName(std::string_view host) {
     return out;
 }
 
+std::string CanonicalAuthority(std::string_view authority) {
+    const std::size_t at = authority.rfind('@');
+    const std::size_t hostStart = at == std::string_view::npos ? 0 : at + 1;
+    std::size_t hostEnd = authority.rfind(':');
+    const std::size_t bracket = authority.rfind(']');
+    if (hostEnd == std::string_view::npos || hostEnd < hostStart ||
+        (bracket != std::string_view::npos && hostEnd < bracket)) {
+        hostEnd = authority.size();
+    }
+    return std::string(authority.substr(0, hostStart)) +
+           CanonicalHostName(authority.substr(hostStart, hostEnd - hostStart)) +
+           std::string(authority.substr(hostEnd));
+}
+
 bool SameHostName(std::string_view a, std::string_view b) {
     return a == b || CanonicalHostName(a) == CanonicalHostName(b);
 }

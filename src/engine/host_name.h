@@ -12,6 +12,10 @@ namespace lze {
 // "xn--e1afmkfd.xn--p1ai". A name IDNA refuses is only lower-cased.
 std::string CanonicalHostName(std::string_view host);
 
+// An address's authority ([user@]host[:port]) with its host in canonical form; the user
+// information and the port as written.
+std::string CanonicalAuthority(std::string_view authority);
+
 // Whether two hosts are one: CanonicalHostName of both is the same.
 bool SameHostName(std::string_view a, std::string_view b);
 

@@ -41,7 +41,7 @@ std::string LimitSite(const std::string& address) {
 }
 
 // The host a connection goes to, port included: two servers on one machine are two hosts
-// to the dead-host count. Lower case, "www." kept.
+// to the dead-host count. In canonical form (CanonicalHostName), "www." kept.
 std::string ConnectionHost(const std::string& address) {
     CUrlParts parts = SplitUrl(address);
     if (parts.scheme.empty() || !parts.hasAuthority) {
@@ -52,7 +52,7 @@ std::string ConnectionHost(const std::string& address) {
     if (at != std::string_view::npos) {
         host.remove_prefix(at + 1);
     }
-    return LowerCase(host);
+    return CanonicalAuthority(host);
 }
 
 // The engine whose result page a search address asks for, decided by the prefix alone: a

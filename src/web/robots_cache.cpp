@@ -1,5 +1,6 @@
 #include "web/robots_cache.h"
 
+#include "engine/host_name.h"
 #include "engine/text.h"
 #include "engine/url.h"
 #include "fetch/wire_address.h"
@@ -10,19 +11,19 @@ CRobotsCache::CRobotsCache(RobotsFetchFn fetch, std::string productToken)
     : m_fetch(std::move(fetch)), m_strProductToken(std::move(productToken)) {}
 
 CRobotsCache::CTarget CRobotsCache::TargetOf(const std::string& address) {
+    // An address typed without a scheme is fetched over http.
+    const std::string full = HasScheme(address) ? address : "http://" + address;
     // The path as the request line has it (non-ASCII as percent-encoded UTF-8), which is
     // what robots.txt patterns are written against.
-    CUrlParts parts = SplitUrl(ToWireAddress(address));
-    if (parts.scheme.empty() || !parts.hasAuthority) {
-        // An address typed without a scheme is fetched over http.
-        parts = SplitUrl("http://" + address);
-    }
+    CUrlParts parts = SplitUrl(ToWireAddress(full));
     const std::string scheme = LowerCase(parts.scheme);
     if ((scheme != "http" && scheme != "https") || parts.authority.empty()) {
         return {};
     }
     CTarget target;
-    target.origin = scheme + "://" + LowerCase(parts.authority);
+    // One origin for a host however it is written: its canonical form, in which the
+    // robots.txt is asked for too.
+    target.origin = scheme + "://" + CanonicalAuthority(SplitUrl(full).authority);
     target.pathAndQuery = parts.path.empty() ? "/" : parts.path;
     if (parts.hasQuery) {
         target.pathAndQuery += "?" + parts.query;

@@ -600,6 +600,24 @@ TEST_F(RunFixture, ADeadHostIsKeptApartByItsPort) {
     EXPECT_EQ(Fetched().size(), 4u);
 }
 
+TEST_F(RunFixture, ADeadHostIsOneHostHoweverItsNameIsWritten) {
+    MakeRun(0);
+    // "пример.рф" in Windows-1251, in capitals, and in its IDNA form.
+    for (const char* address :
+         {"http://\xEF\xF0\xE8\xEC\xE5\xF0.\xF0\xF4/1",
+          "http://\xCF\xD0\xC8\xCC\xC5\xD0.\xD0\xD4/2", "http://XN--E1AFMKFD.xn--p1ai/3",
+          "http://h.com/", "http://xn--e1afmkfd.xn--p1ai/4"}) {
+        run->AddRoot(address);
+    }
+    run->Start();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Serve({}, Unreachable(true)));
+    }
+    ServeUntilEnd();
+    EXPECT_EQ(Fetched().back(), "http://h.com/");
+    EXPECT_EQ(Fetched().size(), 4u);
+}
+
 // The figures a progress line shows: a page is queued from the moment it joins the run (the
 // one being fetched included) until it is filed or given up.
 TEST_F(RunFixture, TallyFollowsEveryPageOfTheRun) {

@@ -141,6 +141,19 @@ TEST(RobotsCache, FetchesEachOriginOnceAndPacesByTheLargerDelay) {
     EXPECT_EQ(cache.PaceAfter("http://unknown.example/a", milliseconds(500)), milliseconds(500));
 }
 
+TEST(RobotsCache, OneRobotsTxtForAHostHoweverItsNameIsWritten) {
+    std::vector<std::string> fetched;
+    CRobotsCache cache([&fetched](const std::string& url) {
+        fetched.push_back(url);
+        return CRobotsAnswer{200, "User-agent: *\nDisallow: /no\n"};
+    });
+    // "пример.рф" in Windows-1251, in capitals, and in its IDNA form.
+    EXPECT_TRUE(cache.Allows("http://\xEF\xF0\xE8\xEC\xE5\xF0.\xF0\xF4/yes"));
+    EXPECT_FALSE(cache.Allows("http://\xCF\xD0\xC8\xCC\xC5\xD0.\xD0\xD4/no"));
+    EXPECT_FALSE(cache.Allows("XN--E1AFMKFD.xn--p1ai/no"));
+    EXPECT_EQ(fetched, (std::vector<std::string>{"http://xn--e1afmkfd.xn--p1ai/robots.txt"}));
+}
+
 // Both a host that answered 5xx and one that did not answer refuse every page; only the
 // second is told apart, so the log can say the host gave no answer.
 TEST(RobotsCache, TellsAHostWithoutAnAnswerApart) {
