@@ -18,35 +18,6 @@ bool IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// %XX escapes to their bytes; a '%' that starts none stays.
-std::string PercentDecoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-            HexValue(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(HexValue(text[i + 1]) << 4 | HexValue(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string CanonicalHostName(std::string_view host) {
@@ -58,7 +29,7 @@ std::string CanonicalHostName(std::string_view host) {
     if (IsAscii(ascii) && !percentEncoded && ascii.find("xn--") == std::string::npos) {
         return ascii;
     }
-    const std::string utf8 = PercentDecoded(Windows1251ToUtf8(host));
+    const std::string utf8 = PercentDecode(Windows1251ToUtf8(host));
     char* converted = nullptr;
     if (idn2_to_ascii_8z(utf8.c_str(), &converted, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT) !=
         IDN2_OK) {

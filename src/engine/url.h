@@ -37,4 +37,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // ASCII letters to lower case; other bytes stay (host names, schemes).
 void LowerAsciiInPlace(std::string& text);
 
+// Every "%" followed by two hexadecimal digits becomes the byte they give; everything else,
+// "+" included, stays as it is.
+std::string PercentDecode(std::string_view text);
+
 }  // namespace lze

@@ -2,6 +2,7 @@
 
 #include "engine/html_text.h"
 #include "engine/text.h"
+#include "engine/url.h"
 #include "search/search_engines.h"
 
 namespace lze {
@@ -59,19 +60,6 @@ void ScanOrganicResults(const CResultPage& page, std::size_t pos, std::string_vi
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The text from `from` up to the first `end` after it (all of it without one).
 std::string_view UpTo(std::string_view raw, std::string_view lowered, std::size_t from,
                       std::string_view end) {
@@ -87,24 +75,6 @@ std::string RecoveredTarget(std::string_view raw, std::string_view target) {
 }
 
 }  // namespace
-
-std::string PercentDecode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = HexDigit(text[i + 1]);
-            const int low = HexDigit(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
 
 std::string UnwrapRedirect(std::string_view raw) {
     // Prefixes and separators are looked for in a lower-cased copy, as every marker is; the

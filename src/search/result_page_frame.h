@@ -94,10 +94,6 @@ void ScanOrganicResults(const CResultPage& page, std::size_t pos, std::string_vi
 // Prefixes are compared whatever their case; the target keeps its own.
 std::string UnwrapRedirect(std::string_view raw);
 
-// Every "%" followed by two hexadecimal digits becomes the byte they give; everything else,
-// "+" included, stays as it is.
-std::string PercentDecode(std::string_view text);
-
 enum class ECleaning {
     FullTitle,      // bold tags, &nbsp;, doubled spaces
     BoldOnlyTitle,  // bold tags

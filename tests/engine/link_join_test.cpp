@@ -62,6 +62,33 @@ const JoinCase kJoinCases[] = {
 INSTANTIATE_TEST_SUITE_P(LinkJoin, ResolveLinkTest, ::testing::ValuesIn(kJoinCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+struct PercentDecodeCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+
+class PercentDecodeTest : public ::testing::TestWithParam<PercentDecodeCase> {};
+
+TEST_P(PercentDecodeTest, DecodesEscapes) {
+    EXPECT_EQ(PercentDecode(GetParam().input), GetParam().expected);
+}
+
+const PercentDecodeCase kPercentCases[] = {
+    {"Reserved", "%3A%3F%3D%26%2F%25", ":?=&/%"},
+    {"LowerCaseHex", "%3a%3f", ":?"},
+    {"Cyrillic", "%D8%F2", "\xD8\xF2"},
+    {"OnePassOnly", "%252F", "%2F"},
+    {"PlusStays", "a+b", "a+b"},
+    {"NotHexStays", "%zz%4g", "%zz%4g"},
+    {"CutShortAtEnd", "a%3", "a%3"},
+    {"LonePercent", "%", "%"},
+    {"Empty", "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, PercentDecodeTest, ::testing::ValuesIn(kPercentCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST(RemoveDotSegments, Rfc3986Examples) {
     EXPECT_EQ(RemoveDotSegments("/a/b/c/./../../g"), "/a/g");
     EXPECT_EQ(RemoveDotSegments("mid/content=5/../6"), "mid/6");

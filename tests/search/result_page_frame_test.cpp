@@ -78,24 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "http://rds.yahoo.com.example/**http%3a//b.com/"}),
     RowName<testing::TestParamInfo<CTextRow>>);
 
-class PercentDecodeTest : public testing::TestWithParam<CTextRow> {};
-
-TEST_P(PercentDecodeTest, DecodesEscapes) {
-    EXPECT_EQ(PercentDecode(GetParam().input), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, PercentDecodeTest,
-                         testing::Values(CTextRow{"Reserved", "%3A%3F%3D%26%2F%25", ":?=&/%"},
-                                         CTextRow{"LowerCaseHex", "%3a%3f", ":?"},
-                                         CTextRow{"Cyrillic", "%D8%F2", "\xD8\xF2"},
-                                         CTextRow{"OnePassOnly", "%252F", "%2F"},
-                                         CTextRow{"PlusStays", "a+b", "a+b"},
-                                         CTextRow{"NotHexStays", "%zz%4g", "%zz%4g"},
-                                         CTextRow{"CutShortAtEnd", "a%3", "a%3"},
-                                         CTextRow{"LonePercent", "%", "%"},
-                                         CTextRow{"Empty", "", ""}),
-                         RowName<testing::TestParamInfo<CTextRow>>);
-
 // ---- Cleaning sets
 
 struct CCleaningRow {
