@@ -660,13 +660,16 @@ std::string PageCharset(std::string_view page, std::string_view headerCharset) {
     return charset;
 }
 
-void ConvertPageToWindows1251(std::string& page, std::string_view headerCharset) {
-    const std::string charset = PageCharset(page, headerCharset);
+void ConvertPageFromCharset(std::string& page, const std::string& charset) {
     if (charset == "utf-8") {
         Utf8ToWindows1251InPlaceFrom(page, StartsWithUtf8Bom(page) ? 3 : 0, kPageSubstitute);
     } else if (!charset.empty()) {
         ConvertPageFrom(charset, page);
     }
+}
+
+void ConvertPageToWindows1251(std::string& page, std::string_view headerCharset) {
+    ConvertPageFromCharset(page, PageCharset(page, headerCharset));
 }
 
 std::string PageToWindows1251(std::string_view page, std::string_view headerCharset) {

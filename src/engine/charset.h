@@ -31,9 +31,9 @@ std::string Windows1251ToUtf8(std::string_view cp1251);
 // declares charset=utf-8 (also quoted) is converted from UTF-8, unless its bytes are mostly
 // not UTF-8 (a Windows-1251 page that writes "charset=utf-8" in its text): then its first
 // other declaration, else the header's charset, else Windows-1251 decides. Otherwise the
-// first charset= declaration decides. A page that declares none is read in headerCharset, the charset its
-// HTTP answer named (CharsetOfContentType), when there is one. Windows-1251 pages, and pages
-// whose charset is named nowhere or unknown, are taken as they are. Letters the code page
+// first charset= declaration decides. A page that declares none is read in headerCharset, the
+// charset its HTTP answer named (CharsetOfContentType), when there is one. Windows-1251 pages, and
+// pages whose charset is named nowhere or unknown, are taken as they are. Letters the code page
 // lacks are transliterated as Utf8ToWindows1251 does, but a character with no form in the
 // code page, and a byte that is no character, become a space: in a page a '?' for them
 // would make keywords of question marks.
@@ -52,6 +52,10 @@ std::string CharsetOfContentType(std::string_view contentType);
 // The charset a page is read in, as the charset step below chooses it; empty when the page
 // is taken as it is, as Windows-1251.
 std::string PageCharset(std::string_view page, std::string_view headerCharset);
+
+// The charset step with the charset PageCharset chose for the page, for a caller that needs
+// that charset too.
+void ConvertPageFromCharset(std::string& page, const std::string& charset);
 
 // An address as a page in charset writes it (an HREF), in Windows-1251 for the link join.
 // A character the code page holds becomes its byte; any other, and a byte the charset cannot

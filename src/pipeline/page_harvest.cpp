@@ -29,19 +29,18 @@ void CPageHarvest::OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings
                     delivery.recordSources, delivery.keywordLines);
         return;
     }
-    // The conversion gives characters the code page lacks their ASCII form, which would send
-    // a link to another address: the links are read from the page as it came.
-    const std::string hrefCharset =
-        delivery.collectLinks ? PageCharset(page, delivery.headerCharset) : std::string();
-    if (hrefCharset.empty()) {
-        ConvertPageToWindows1251(page, delivery.headerCharset);
+    const std::string charset = PageCharset(page, delivery.headerCharset);
+    if (!delivery.collectLinks || charset.empty()) {
+        ConvertPageFromCharset(page, charset);
         HarvestPage(delivery.url, std::move(page), settings, delivery.collectLinks,
                     delivery.recordSources, delivery.keywordLines);
         return;
     }
+    // The conversion gives characters the code page lacks their ASCII form, which would send
+    // a link to another address: the links are read from the page as it came.
     const std::string original = page;
-    ConvertPageToWindows1251(page, delivery.headerCharset);
-    const CLinkSource linkSource{original, hrefCharset};
+    ConvertPageFromCharset(page, charset);
+    const CLinkSource linkSource{original, charset};
     HarvestLowered(delivery.url, &page, LowerCase(page), settings, true, delivery.recordSources,
                    delivery.keywordLines, &linkSource);
 }
