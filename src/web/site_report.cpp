@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "web/page_identity.h"
 #include "web/xurl.h"
 
 namespace lze {
@@ -100,16 +101,22 @@ void CSiteReportBuilder::OnPageFiled(const CFiledPage& filed) {
     // Only links that stay on the page's site can join the graph; they are kept until the
     // report is built, as the pages they lead to may be filed later. A page repeats many of
     // its links (menus, headers, footers): each is judged once.
+    // Links and pages meet by PageIdentity, as the run tracks them: "/#top", "/" and ":80/"
+    // lead to one page.
     const std::string site = CXUrl::SiteHost(filed.address);
+    const std::string self = PageIdentity(filed.address);
     std::unordered_set<std::string_view> seen;
     for (const std::string& link : filed.links) {
-        if (seen.insert(link).second && link != filed.address && CXUrl::SiteHost(link) == site) {
-            entry.siteLinks.push_back(link);
+        if (seen.insert(link).second && CXUrl::SiteHost(link) == site) {
+            std::string identity = PageIdentity(link);
+            if (identity != self) {
+                entry.siteLinks.push_back(std::move(identity));
+            }
         }
     }
     m_pages.push_back(std::move(entry));
-    m_pageByAddress.emplace(filed.address, index);
-    m_pageByAddress.emplace(filed.askedAddress, index);
+    m_pageByAddress.emplace(self, index);
+    m_pageByAddress.emplace(PageIdentity(filed.askedAddress), index);
 
     const std::vector<std::uint16_t>& sources = filed.report.keywordSources;
     const std::vector<std::int32_t>& counts = filed.report.keywordCounts;
@@ -164,7 +171,7 @@ CSiteReport CSiteReportBuilder::Build() {
                 outLinks[u].push_back(it->second);
             }
         }
-        // Two links may lead to one page (asked and final address).
+        // Two links may lead to one page (asked and final address, or two spellings).
         std::sort(outLinks[u].begin(), outLinks[u].end());
         outLinks[u].erase(std::unique(outLinks[u].begin(), outLinks[u].end()), outLinks[u].end());
     }

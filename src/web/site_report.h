@@ -71,10 +71,10 @@ class CSiteReportBuilder {
   private:
     struct CPageEntry {
         CReportPage page;
-        std::vector<std::string> siteLinks;  // distinct same-site links found on it
+        std::vector<std::string> siteLinks;  // same-site links found on it, as PageIdentity
     };
     std::vector<CPageEntry> m_pages;
-    // Both the address asked for and the one harvested lead to a page.
+    // Both the address asked for and the one harvested lead to a page, by PageIdentity.
     std::unordered_map<std::string, std::size_t> m_pageByAddress;
     // A keyword's figures while the run goes; its phrase is the index's word of the same id
     // (ids come in the order phrases came).

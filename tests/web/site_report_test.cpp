@@ -85,6 +85,32 @@ TEST(SiteReportBuilder, CountsEachPageOnceAndFindsPagesByAskedAndFinalAddress) {
     EXPECT_NEAR(report.pages[0].linkScore, 0.5, 1e-9);
 }
 
+// A run fetches a page once however its links write it; the report must join them the same
+// way, or a page typed without a scheme, or linked as "/#top" or ":80/", gets no links.
+TEST(SiteReportBuilder, FindsPagesByAddressesWrittenAnotherWay) {
+    CSiteReportBuilder builder;
+    CPageReport ok;
+    ok.status = 200;
+    const StringList noKeywords;
+    const StringList homeLinks{"http://S.example/#top", "HTTP://s.example:80/about",
+                               "http://s.example/about#team"};
+    builder.OnPageFiled(CFiledPage{"S.example", "http://S.example", 0, noKeywords, homeLinks, ok});
+    const StringList aboutLinks{"http://s.example:80/", "http://s.example/#top",
+                                "http://s.example/about#top"};
+    builder.OnPageFiled(CFiledPage{"http://s.example/about", "http://s.example/about", 1,
+                                   noKeywords, aboutLinks, ok});
+    const CSiteReport report = builder.Build();
+
+    ASSERT_EQ(report.pages.size(), 2u);
+    EXPECT_EQ(report.pages[0].address, "http://S.example");
+    for (const CReportPage& page : report.pages) {
+        SCOPED_TRACE(page.address);
+        EXPECT_EQ(page.outbound, 1u);
+        EXPECT_EQ(page.inbound, 1u);
+        EXPECT_NEAR(page.linkScore, 0.5, 1e-9);
+    }
+}
+
 // Sources and body counts as the fetching side records them per page: the sources joined,
 // the counts summed, over the pages that carry the keyword; a page without them (a fetch that
 // was not asked for sources) adds nothing.
