@@ -194,8 +194,9 @@ std::string MainHelp() {
     out += "\nExit status:\n";
     AppendEntry(out, "0", "Done", kExitWidth);
     AppendEntry(out, "1",
-                "An input could not be read (a missing file, a folder, too large), or the "
-                "output could not be written (a full disk)",
+                "An input could not be read (a missing file, a folder, too large), a web "
+                "archive is damaged (cut short, a malformed record: its good pages are "
+                "printed), or the output could not be written (a full disk)",
                 kExitWidth);
     AppendEntry(out, "2", "A usage error", kExitWidth);
     AppendEntry(out, "3",

@@ -62,7 +62,10 @@ std::string SkippedText(const std::map<std::string, std::uint64_t>& skipped) {
     return text.empty() ? "none" : text;
 }
 
-// Harvests one archive; returns false when it cannot be opened.
+// Harvests one archive; returns false when it cannot be opened or is damaged (a malformed
+// record, a file cut short, broken compression): its good pages are printed all the same,
+// but a script must be able to tell a damaged archive from a whole one. A broken answer the
+// archive recorded faithfully is only reported.
 bool HarvestArchive(const std::string& name, const CWarcOptions& options,
                     const CHarvestSettings& settings, std::set<std::string>& merged) {
     std::ifstream file;
@@ -124,7 +127,7 @@ bool HarvestArchive(const std::string& name, const CWarcOptions& options,
                  static_cast<double>(reader.BytesRead()) / 1e6,
                  SkippedText(reader.Skipped()).c_str(),
                  static_cast<unsigned long long>(reader.Errors()));
-    return true;
+    return reader.DamageErrors() == 0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "warc/warc_pages.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "warc/http_response.h"
 
@@ -34,11 +35,13 @@ CWarcPageReader::CWarcPageReader(std::istream& in, std::size_t maxPageBytes, CWa
 
 void CWarcPageReader::Fail(const std::string& why) {
     m_reader.Report(why);
+    ++m_nAnswerErrorsPending;
 }
 
 std::vector<std::string> CWarcPageReader::TakeErrors() {
     std::vector<std::string> errors = m_reader.TakeErrors();
     m_nErrors += errors.size();
+    m_nAnswerErrors += std::exchange(m_nAnswerErrorsPending, 0);
     return errors;
 }
 

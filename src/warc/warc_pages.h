@@ -37,6 +37,10 @@ class CWarcPageReader {
     const std::map<std::string, std::uint64_t>& Skipped() const { return m_skipped; }
     // Error lines handed out by TakeErrors so far.
     std::uint64_t Errors() const { return m_nErrors; }
+    // Those of them about the archive itself: a malformed record, one cut short, broken
+    // compression. The others are about an answer recorded as the server sent it (a broken
+    // HTTP head or body), which the archive keeps faithfully.
+    std::uint64_t DamageErrors() const { return m_nErrors - m_nAnswerErrors; }
     // Bytes of the (inflated) stream read so far.
     std::uint64_t BytesRead() const { return m_reader.Offset(); }
 
@@ -51,6 +55,8 @@ class CWarcPageReader {
     std::size_t m_nMaxHeadBytes;
     std::uint64_t m_nPages = 0;
     std::uint64_t m_nErrors = 0;
+    std::uint64_t m_nAnswerErrors = 0;         // of m_nErrors
+    std::uint64_t m_nAnswerErrorsPending = 0;  // reported, not yet handed out
     std::map<std::string, std::uint64_t> m_skipped;
 };
 

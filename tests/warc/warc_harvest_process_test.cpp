@@ -250,6 +250,45 @@ TEST_F(WarcHarvestProcess, PagesHarvestedAtOnceKeepTheArchiveOrder) {
     EXPECT_EQ(Lze(options + " --jobs 0").exitCode, 2);
 }
 
+// A damaged archive (cut short, a malformed record, broken compression) gives its good pages
+// and exit 1, so that a script notices; a broken answer the archive recorded as the server
+// sent it is reported, but the archive is whole.
+TEST_F(WarcHarvestProcess, DamagedArchiveExitsOneAfterItsGoodPages) {
+    const std::string good = lze::test::ResponseRecord(
+        "http://127.0.0.1/a", lze::test::HttpAnswer("<title>garden tools</title>"));
+    const std::string second = lze::test::ResponseRecord(
+        "http://127.0.0.1/b", lze::test::HttpAnswer("<title>blue chairs</title>"));
+    const std::string brokenAnswer = lze::test::ResponseRecord(
+        "http://127.0.0.1/g", lze::test::HttpAnswer("not gzip", "Content-Encoding: gzip\r\n"));
+    const std::string compressed = lze::test::Compress(good + second);
+    struct CRow {
+        const char* name;
+        std::string bytes;
+        int exitCode;
+    };
+    const CRow rows[] = {
+        {"whole", good + second, 0},
+        {"cut_in_a_block", (good + second).substr(0, good.size() + second.size() - 20), 1},
+        {"malformed_length", good + "WARC/1.0\r\nContent-Length: x\r\n\r\n" + second, 1},
+        {"gzip_cut_short", compressed.substr(0, compressed.size() - 12), 1},
+        {"broken_answer_only", good + brokenAnswer, 0},
+    };
+    for (const CRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path warc = m_dir / (std::string(row.name) + ".warc");
+        std::ofstream(warc, std::ios::binary) << row.bytes;
+        const CRun run = Lze("harvest --format text --warc " + warc.string());
+        EXPECT_EQ(run.exitCode, row.exitCode) << ReadFile(m_dir / "err");
+        EXPECT_NE(run.out.find("garden tools\n"), std::string::npos) << run.out;
+    }
+    // Later archives are still harvested after a damaged one.
+    const CRun both =
+        Lze("harvest --format text --warc " + (m_dir / "cut_in_a_block.warc").string() +
+            " --warc " + (m_dir / "whole.warc").string());
+    EXPECT_EQ(both.exitCode, 1);
+    EXPECT_NE(both.out.find("blue chairs\n"), std::string::npos) << both.out;
+}
+
 TEST_F(WarcHarvestProcess, UsageAndUnreadableArchive) {
     EXPECT_EQ(Lze("harvest --warc").exitCode, 2);
     EXPECT_EQ(Lze("harvest --warc a.warc --url http://x/").exitCode, 2);

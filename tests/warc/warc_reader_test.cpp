@@ -20,6 +20,7 @@ struct CStreamResult {
     std::vector<std::string> pages;  // "url body"
     std::vector<std::string> errors;
     std::string skipped;  // "why count" pairs, by why
+    std::uint64_t damage = 0;
 };
 
 CStreamResult ReadAll(const std::string& bytes, std::size_t maxPageBytes = 1 << 20) {
@@ -31,6 +32,7 @@ CStreamResult ReadAll(const std::string& bytes, std::size_t maxPageBytes = 1 << 
         result.pages.push_back(page.url + " " + page.body);
     }
     result.errors = reader.TakeErrors();
+    result.damage = reader.DamageErrors();
     for (const auto& [why, count] : reader.Skipped()) {
         result.skipped += (result.skipped.empty() ? "" : ", ") + why + " " + std::to_string(count);
     }
@@ -55,6 +57,8 @@ TEST(WarcReader, RecordsWellFormedAndMalformed) {
         std::vector<std::string> pages;
         std::vector<std::string> errors;  // a fragment of each error line, in order
         std::string skipped;
+        // Of the errors, those about the archive itself rather than an answer it recorded.
+        std::uint64_t damage;
     };
     const std::string hugeField = "X-Big: " + std::string(1 << 20, 'a') + "\r\n";
     const std::vector<CRow> rows = {
@@ -65,88 +69,104 @@ TEST(WarcReader, RecordsWellFormedAndMalformed) {
                             answer, "WARC/1.1"),
          {kGoodPage, "http://b.example/x <b>x</b>"},
          {},
-         ""},
+         "",
+         0},
         {"blank lines between records are allowed",
          "\r\n" + kGood + "\r\n\r\n" + kGood,
          {kGoodPage, kGoodPage},
          {},
-         ""},
+         "",
+         0},
         {"header cut by the end of the file",
          kGood + "WARC/1.0\r\nWARC-Type: response\r\nCont",
          {kGoodPage},
          {"record at offset " + std::to_string(kGood.size()) + ": the file ends inside the header"},
-         ""},
+         "",
+         1},
         {"block cut by the end of the file",
          kGood + WithLength("100", answer),
          {kGoodPage},
          {"record at offset " + std::to_string(kGood.size()) +
           ": the file ends inside the block (Content-Length 100, "},
-         ""},
+         "",
+         1},
         {"a record that claims 10 GB",
          kGood + WithLength("10737418240", answer),
          {kGoodPage},
          {"the file ends inside the block (Content-Length 10737418240, "},
-         ""},
+         "",
+         1},
         {"length not a number",
          WithLength("12x", answer) + kGood,
          {kGoodPage},
          {"record at offset 0: Content-Length '12x' is not a length"},
-         ""},
+         "",
+         1},
         {"negative length",
          WithLength("-5", answer) + kGood,
          {kGoodPage},
          {"Content-Length '-5' is not a length"},
-         ""},
+         "",
+         1},
         {"length past 64 bits",
          WithLength("123456789012345678901234", answer) + kGood,
          {kGoodPage},
          {"is not a length"},
-         ""},
+         "",
+         1},
         {"no length",
          "WARC/1.0\r\nWARC-Type: response\r\n\r\n" + answer + "\r\n\r\n" + kGood,
          {kGoodPage},
          {"record at offset 0: no Content-Length"},
-         ""},
+         "",
+         1},
         {"length shorter than the block",
          WithLength("20", answer) + kGood,
          {kGoodPage},
          {"record at offset 0: HTTP header without its end",
           "record at offset 0: the block of Content-Length 20 is not followed by CR LF CR LF"},
-         ""},
+         "",
+         1},
         {"a header of 1 MB",
          WarcRecord("response", hugeField, answer) + kGood,
          {kGoodPage},
          {"record at offset 0: header longer than 262144 bytes"},
-         ""},
+         "",
+         1},
         {"bytes before the first record",
          "garbage line\r\nmore\r\n" + kGood,
          {kGoodPage},
          {"record at offset 0: no WARC version line"},
-         ""},
+         "",
+         1},
         {"header line without a name",
          "WARC/1.0\r\nno colon here\r\n\r\n" + kGood,
          {kGoodPage},
          {"header line without a field name"},
-         ""},
+         "",
+         1},
         {"zero-length records",
          WarcRecord("warcinfo", "", "") + ResponseRecord("http://z/", ""),
          {},
          {"record at offset " + std::to_string(WarcRecord("warcinfo", "", "").size()) +
           ": empty response record"},
-         "warcinfo 1"},
+         "warcinfo 1",
+         0},
         {"resource records are no HTTP answers",
          WarcRecord("resource", "WARC-Target-URI: file:///a.html\r\nContent-Type: text/html\r\n",
                     "<title>R</title>") +
              kGood,
          {kGoodPage},
          {},
-         "resource 1"},
+         "resource 1",
+         0},
         {"a response of another protocol",
          WarcRecord("response", "WARC-Target-URI: dns:a.example\r\nContent-Type: text/dns\r\n",
                     "20260101 a.example. 300 IN A 10.0.0.1"),
          {},
          {},
-         "not HTTP 1"},
+         "not HTTP 1",
+         0},
         {"requests, metadata, other statuses and media types",
          WarcRecord("request", "", "GET / HTTP/1.1\r\n\r\n") + WarcRecord("metadata", "", "x") +
              ResponseRecord("http://n/", HttpAnswer("gone", "", "404 Not Found")) +
@@ -157,22 +177,32 @@ TEST(WarcReader, RecordsWellFormedAndMalformed) {
                             HttpAnswer("<p>x</p>", "", "200 OK", "application/xhtml+xml")),
          {"http://x/ <p>x</p>"},
          {},
-         "metadata 1, not HTML 2, request 1, status 301 1, status 404 1"},
+         "metadata 1, not HTML 2, request 1, status 301 1, status 404 1",
+         0},
         {"a response without an HTTP status line",
          ResponseRecord("http://q/", "not http at all\r\n\r\nbody") + kGood,
          {kGoodPage},
          {"record at offset 0: no HTTP status line"},
-         ""},
+         "",
+         0},
         {"an HTTP head that never ends",
          ResponseRecord("http://q/", "HTTP/1.1 200 OK\r\nA: b"),
          {},
          {"HTTP header without its end"},
-         ""},
+         "",
+         0},
+        {"a gzip body the server broke",
+         ResponseRecord("http://g/", HttpAnswer("not gzip", "Content-Encoding: gzip\r\n")) + kGood,
+         {kGoodPage},
+         {"record at offset 0: "},
+         "",
+         0},
         {"an HTTP head with bare LFs",
          ResponseRecord("http://l/", "HTTP/1.0 200 OK\nContent-Type: text/html\n\n<i>l</i>"),
          {"http://l/ <i>l</i>"},
          {},
-         ""},
+         "",
+         0},
     };
     for (const CRow& row : rows) {
         const CStreamResult result = ReadAll(row.bytes);
@@ -184,6 +214,7 @@ TEST(WarcReader, RecordsWellFormedAndMalformed) {
                 << row.name << ": " << result.errors[i];
         }
         EXPECT_EQ(result.skipped, row.skipped) << row.name;
+        EXPECT_EQ(result.damage, row.damage) << row.name;
     }
 }
 
