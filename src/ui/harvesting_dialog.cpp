@@ -105,15 +105,8 @@ void CHarvestingDialog::reject() {
 }
 
 void CHarvestingDialog::OnStop() {
-    // A page waiting out the pace was harvested, listed and saved: it is kept. A run not yet
-    // started ends too; an ended one has closed the dialog already.
-    if (m_processed && m_run.IsRunning()) {
-        const CFetchedRunPage page = *m_processed;
-        m_processed.reset();
-        m_run.OnPageProcessedThenStop(page.number, page.page->m_strPageUrl,
-                                      page.page->m_pageKeywords, page.page->m_resultUrls,
-                                      page.report);
-    }
+    // Every page harvested so far is filed already; a run not yet started ends too, and an
+    // ended one has closed the dialog already.
     if (m_run.Result() == ERunResult::Running) {
         m_run.Stop();
     }
@@ -123,10 +116,11 @@ void CHarvestingDialog::OnSkipUrl() {
     if (!m_run.IsRunning()) {
         return;
     }
-    // The skipped page's answer is dropped by its number; its transfer is not waited for.
+    // The skipped page's answer is dropped by its number; its transfer is not waited for. A
+    // page still waiting for the pace is skipped unfetched, and the pace stays owed.
     CancelFetch();
     m_pPace->stop();
-    m_processed.reset();
+    m_waiting.reset();
     m_run.OnSkipUrl();
 }
 
@@ -144,8 +138,20 @@ void CHarvestingDialog::CancelRobots() {
 
 void CHarvestingDialog::StartFetch(std::int64_t fetchNumber, const std::string& address) {
     CancelFetch();
-    m_pCancelFetch = std::make_shared<std::atomic<bool>>(false);
     m_nCurrentFetch = fetchNumber;
+    // The pace is kept before a fetch that follows a fetched page, not after every page: the
+    // run ends as soon as its last page is harvested.
+    if (m_paceOwedMs) {
+        m_waiting = CWaitingFetch{fetchNumber, address};
+        m_pPace->start(*m_paceOwedMs);
+        return;
+    }
+    BeginFetch(fetchNumber, address);
+}
+
+void CHarvestingDialog::BeginFetch(std::int64_t fetchNumber, const std::string& address) {
+    m_paceOwedMs.reset();
+    m_pCancelFetch = std::make_shared<std::atomic<bool>>(false);
     m_frame.ResultsPanel().ShowFetching();
 
     CFetchOptions options;
@@ -192,8 +198,10 @@ void CHarvestingDialog::OnFetched(const CFetchedRunPage& fetched) {
     if (!m_run.LeavesSite(page.m_strPageUrl)) {
         m_frame.Autosave().AppendPage(page.m_strPageUrl, page.m_pageKeywords, std::nullopt);
     }
-    m_processed = fetched;
-    m_pPace->start(PaceAfter(page.m_strPageUrl));
+    // Owed before the run's next fetch, which filing the page may ask for at once.
+    m_paceOwedMs = PaceAfter(page.m_strPageUrl);
+    m_run.OnPageProcessed(fetched.number, page.m_strPageUrl, page.m_pageKeywords, page.m_resultUrls,
+                          fetched.report);
 }
 
 int CHarvestingDialog::PaceAfter(const std::string& address) const {
@@ -207,7 +215,7 @@ int CHarvestingDialog::PaceAfter(const std::string& address) const {
 }
 
 void CHarvestingDialog::OnPaceElapsed() {
-    if (!m_processed || !m_run.IsRunning()) {
+    if (!m_waiting || !m_run.IsRunning()) {
         return;
     }
     // A page loading in the browser holds the run back, as the panel's timer always did.
@@ -215,15 +223,15 @@ void CHarvestingDialog::OnPaceElapsed() {
         m_pPace->start(kPaceMs);
         return;
     }
-    const CFetchedRunPage page = *m_processed;
-    m_processed.reset();
-    m_run.OnPageProcessed(page.number, page.page->m_strPageUrl, page.page->m_pageKeywords,
-                          page.page->m_resultUrls, page.report);
+    const CWaitingFetch waiting = *m_waiting;
+    m_waiting.reset();
+    BeginFetch(waiting.number, waiting.address);
 }
 
 void CHarvestingDialog::OnRunEnded(ERunResult result) {
     m_bEnded = true;
     m_pPace->stop();
+    m_waiting.reset();
     CancelFetch();
     CancelRobots();
     m_frame.ResultsPanel().EndFetching();

@@ -40,7 +40,8 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
     // Stop, Esc and the close box: the run ends with what it has harvested.
     void OnStop();
 
-    // The pause after a page before the run takes it (and again while the browser loads).
+    // The pause after a fetched page before the next fetch (and again while the browser
+    // loads).
     static constexpr int kPaceMs = 1000;
 
     QPlainTextEdit& LogEdit() const { return *m_pLog; }
@@ -75,9 +76,11 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
     void OnRunEnded(ERunResult result) override;
     void OnLogChanged() override;
     void OnProgressChanged() override;
+    // Fetches and harvests the page on a worker; OnFetched takes the answer.
+    void BeginFetch(std::int64_t fetchNumber, const std::string& address);
     void OnFetched(const CFetchedRunPage& fetched);
     void OnPaceElapsed();
-    // Milliseconds to wait after a page of the address before the run takes it.
+    // Milliseconds to wait after a page of the address before the next fetch.
     int PaceAfter(const std::string& address) const;
     void CancelFetch();
     // Ends a robots.txt fetch in flight; later questions find no rules (nothing is allowed).
@@ -102,7 +105,14 @@ class CHarvestingDialog : public QDialog, private IHarvestRunOwner {
     std::shared_ptr<CSharedRobots> m_pRobots;
     // The page being fetched: answers of other (skipped) fetches are dropped.
     std::int64_t m_nCurrentFetch = -1;
-    std::optional<CFetchedRunPage> m_processed;
+    // The pause owed before the next fetch, since a page was fetched.
+    std::optional<int> m_paceOwedMs;
+    // The page the run asked for, held back until the pace has passed.
+    struct CWaitingFetch {
+        std::int64_t number = 0;
+        std::string address;
+    };
+    std::optional<CWaitingFetch> m_waiting;
     std::size_t m_logShown = 0;
     bool m_bEnded = false;
 };

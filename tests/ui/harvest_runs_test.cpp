@@ -152,6 +152,30 @@ class HarvestRunsTest : public QObject {
         QVERIFY2(shown.unnamed.isEmpty(), qPrintable(shown.unnamed.join(", ")));
     }
 
+    // The run waits its pace between two fetches, so a server is asked politely, but not
+    // after its last page: a run of two quick pages ends one pace after it began, not two.
+    void theRunWaitsBetweenPagesNotAfterTheLast() {
+        EnterText(QString::fromStdString(m_site.Url("/a.html") + "\n" + m_site.Url("/c.html")));
+        auto sinceShown = std::make_shared<QElapsedTimer>();
+        auto runMs = std::make_shared<qint64>(-1);
+        const CShownResults shown = RunAndCollect(
+            [&] { m_window->Action(ECommand::FromWebPages)->trigger(); },
+            [sinceShown, runMs](CHarvestingDialog* run) {
+                sinceShown->start();
+                QObject::connect(run, &QDialog::finished, run,
+                                 [sinceShown, runMs] { *runMs = sinceShown->elapsed(); });
+            });
+        QVERIFY(shown.shown);
+        QCOMPARE(shown.text, QStringLiteral("apple trees\ndeep roots\npage a\npage c\n"));
+        // The timer keeps the pace within a few per cent, and the clock starts once the
+        // dialog is seen, a little after it opens.
+        QVERIFY2(*runMs >= CHarvestingDialog::kPaceMs / 2, qPrintable(QString::number(*runMs)));
+        // Two pages on this machine's own server take a few milliseconds each; the bound lies
+        // far from both figures, for a loaded machine.
+        QVERIFY2(*runMs < 2 * CHarvestingDialog::kPaceMs - 300,
+                 qPrintable(QString::number(*runMs)));
+    }
+
     // A run that had no page says so in its closing dialog, not "0 keywords were successfully
     // harvested".
     void aRunWithoutAPageSaysSo_data() {
