@@ -31,5 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
     reader.TakeErrors();
+    // The archive's own damage is a part of the errors, and only an archive with none is whole.
+    if (reader.DamageErrors() > reader.Errors()) {
+        __builtin_trap();
+    }
     return 0;
 }
