@@ -20,6 +20,32 @@ std::string PercentDecoded(std::string_view text) {
     return out;
 }
 
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong form, no surrogate,
+// nothing past U+10FFFF.
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || i + length > text.size()) {
+            return false;
+        }
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = cp << 6 | (next & 0x3F);
+        }
+        constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,6 +91,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         AddressToWindows1251(bytes, "shift_jis");
         AddressToWindows1251(bytes, "koi8-r");
+    }
+    // A page's bytes end at a NUL; a UTF-16 page's become UTF-8 that the UTF-8 conversion
+    // reads whole: two UTF-16 bytes give at most three of UTF-8.
+    std::string taken(bytes);
+    TakePageBytes(taken);
+    if (taken.find('\0') != std::string::npos) {
+        __builtin_trap();
+    }
+    if (StartsWithUtf16Bom(bytes)) {
+        if (!StartsWithUtf8Bom(taken) || taken.size() > 3 + (bytes.size() - 2) / 2 * 3 ||
+            !IsValidUtf8(taken)) {
+            __builtin_trap();
+        }
     }
     return 0;
 }

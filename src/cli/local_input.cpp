@@ -87,10 +87,18 @@ class CInput {
     std::uint64_t m_nSizeHint = 0;
 };
 
-// Feeds the input piece by piece up to its first NUL byte; stops early when feed says so.
-// total: the bytes already taken from it.
+// Where a page read in pieces ends: a UTF-16 page holds a NUL in every other byte of ASCII.
+enum class EPageEnd {
+    kFirstNul,
+    kStreamEnd,
+    kAsItsStartSays,  // at the stream's end when the first piece starts UTF-16, else at a NUL
+};
+
+// Feeds the input piece by piece up to where it ends; stops early when feed says so. total:
+// the bytes already taken from it.
 template <typename Feed>
-void ReadPieces(CInput& input, std::uint64_t maxBytes, Feed feed, std::uint64_t total = 0) {
+void ReadPieces(CInput& input, std::uint64_t maxBytes, Feed feed, std::uint64_t total = 0,
+                EPageEnd end = EPageEnd::kFirstNul) {
     // Left unfilled: a page read whole still comes here once to find its end, and zeroing
     // the buffer for that cost more than the read.
     const auto buffer = std::make_unique_for_overwrite<char[]>(kPieceBytes);
@@ -99,7 +107,11 @@ void ReadPieces(CInput& input, std::uint64_t maxBytes, Feed feed, std::uint64_t 
         if (piece.empty()) {
             return;
         }
-        const std::size_t nul = piece.find('\0');
+        if (end == EPageEnd::kAsItsStartSays) {
+            end = StartsWithUtf16Bom(piece) ? EPageEnd::kStreamEnd : EPageEnd::kFirstNul;
+        }
+        const std::size_t nul =
+            end == EPageEnd::kFirstNul ? piece.find('\0') : std::string_view::npos;
         const bool ends = nul != std::string_view::npos;
         if (ends) {
             piece = piece.substr(0, nul);
@@ -174,13 +186,22 @@ std::string ReadLocalPage(const std::string& name, std::uint64_t maxBytes) {
         have += piece.size();
     }
     text.resize(have);
-    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
-        text.resize(nul);
-        return text;
+    // A UTF-16 page is read whole, then taken as a fetched page is.
+    const EPageEnd end = have == 0                  ? EPageEnd::kAsItsStartSays
+                         : StartsWithUtf16Bom(text) ? EPageEnd::kStreamEnd
+                                                    : EPageEnd::kFirstNul;
+    if (end == EPageEnd::kFirstNul) {
+        if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+            text.resize(nul);
+            return text;
+        }
     }
     if (have == hint) {
         ReadPieces(
-            input, maxBytes, [&text](std::string_view piece) { text.append(piece); }, have);
+            input, maxBytes, [&text](std::string_view piece) { text.append(piece); }, have, end);
+    }
+    if (StartsWithUtf16Bom(text)) {
+        TakePageBytes(text);
     }
     return text;
 }

@@ -1,7 +1,8 @@
 // Local input of `lze`: page files, address lists and standard input. Regular files, pipes,
 // FIFOs, process substitutions and /proc files are all read as streams, in pieces; a folder
 // is refused. The text ends at its first NUL byte (the page text ends there anyway), so
-// /dev/zero is an empty page, and an endless stream ends at the size limit.
+// /dev/zero is an empty page, and an endless stream ends at the size limit; a UTF-16 page,
+// known by its byte order mark, is read whole and taken as the page pipeline takes it.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,8 @@ inline constexpr std::uint64_t kDefaultMaxPageBytes = 256ull << 20;
 // "N", "NK", "NM" or "NG" (binary multiples); "0" is no limit. Throws CUsageError.
 std::uint64_t ParseByteSize(const std::string& option, const std::string& text);
 
-// The text of a file ("-": standard input) up to its first NUL byte. maxBytes: 0, no limit;
+// The text of a file ("-": standard input) up to its first NUL byte (of a UTF-16 page: its
+// UTF-8 up to its first NUL character). maxBytes: 0, no limit;
 // else a longer text is refused. Throws CInputError.
 std::string ReadLocalPage(const std::string& name, std::uint64_t maxBytes);
 

@@ -108,17 +108,7 @@ void AppendCharacter(std::string& out, char32_t cp) {
         return;
     }
     std::string utf8;
-    if (cp < 0x800) {
-        utf8.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    } else if (cp < 0x10000) {
-        utf8.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        utf8.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    } else {
-        utf8.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        utf8.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        utf8.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    }
-    utf8.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    AppendUtf8(utf8, cp);
     out.append(Utf8ToWindows1251(utf8));
 }
 

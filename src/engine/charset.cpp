@@ -14,6 +14,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/text.h"
+
 namespace lze {
 
 namespace {
@@ -442,6 +444,57 @@ std::string Utf8ToWindows1251With(std::string_view utf8, char substitute) {
 }
 
 }  // namespace
+
+void AppendUtf8(std::string& out, char32_t codePoint) {
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        codePoint = 0xFFFD;
+    }
+    if (codePoint < 0x80) {
+        out.push_back(static_cast<char>(codePoint));
+        return;
+    }
+    if (codePoint < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+    } else if (codePoint < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+    }
+    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+}
+
+bool StartsWithUtf16Bom(std::string_view text) {
+    return text.size() >= 2 &&
+           ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
+}
+
+void TakePageBytes(std::string& page) {
+    const auto byte = [&page](std::size_t i) { return static_cast<unsigned char>(page[i]); };
+    if (StartsWithUtf16Bom(page)) {
+        const bool littleEndian = byte(0) == 0xFF;
+        const auto unitAt = [&](std::size_t i) -> char32_t {
+            return littleEndian ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1);
+        };
+        std::string utf8 = "\xEF\xBB\xBF";
+        utf8.reserve(page.size() / 2 * 3 + 3);
+        for (std::size_t i = 2; i + 1 < page.size(); i += 2) {
+            char32_t unit = unitAt(i);
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < page.size()) {
+                const char32_t low = unitAt(i + 2);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                    i += 2;
+                }
+            }
+            AppendUtf8(utf8, unit);
+        }
+        page = std::move(utf8);
+    }
+    page.resize(CutAtNul(page).size());
+}
 
 bool StartsWithUtf8Bom(std::string_view text) {
     return text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&

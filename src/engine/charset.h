@@ -11,6 +11,21 @@ namespace lze {
 // the start of a file and which is no character of it.
 bool StartsWithUtf8Bom(std::string_view text);
 
+// The code point's UTF-8 bytes at the end of out (a surrogate or a value past U+10FFFF as
+// U+FFFD, the replacement character).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+// Whether the text starts with a UTF-16 byte order mark, FF FE or FE FF.
+bool StartsWithUtf16Bom(std::string_view text);
+
+// A page's bytes as the engine takes them. A page that starts with a UTF-16 byte order mark
+// (FF FE or FE FF, the one sign a browser reads a UTF-16 page by) becomes UTF-8 after a UTF-8
+// byte order mark, so the charset step reads it as UTF-8 whatever it declares; a lone
+// surrogate becomes U+FFFD, and an odd last byte goes. Then the page ends at its first NUL
+// byte, as every text of the engine does: left as UTF-16, a page ended at its first byte
+// of ASCII.
+void TakePageBytes(std::string& page);
+
 // UTF-8 to Windows-1251. Letters that Windows-1251 lacks take their closest ASCII form
 // where one exists (as glibc's transliteration under the C.UTF-8 locale gives it), else '?';
 // every byte that is not part of a valid UTF-8 sequence becomes '?'. Locale-independent.

@@ -7,6 +7,7 @@
 #include <new>
 #include <string_view>
 
+#include "engine/charset.h"
 #include "engine/text.h"
 #include "fetch/address_class.h"
 #include "fetch/body_collector.h"
@@ -302,7 +303,7 @@ CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options)
     } else {
         transfer.collector.Finish();
         result.body = transfer.collector.TakeBody();
-        result.body.resize(CutAtNul(result.body).size());
+        TakePageBytes(result.body);
     }
     return result;
 }

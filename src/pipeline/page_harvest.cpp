@@ -8,6 +8,7 @@
 #include "engine/link_join.h"
 #include "engine/page_parser.h"
 #include "engine/search_engine_table.h"
+#include "engine/text.h"
 #include "engine/word_table.h"
 #include "pipeline/keyword_sources.h"
 #include "search/result_page_frame.h"
@@ -23,12 +24,13 @@ void CPageHarvest::OnPageLoaded(CPageDelivery&& delivery, const CHarvestSettings
     // The delivered bytes are converted where they are: a large page is not held twice while
     // it is harvested.
     std::string page = std::move(delivery.page);
-    page.resize(CutAtNul(page).size());
     if (delivery.isWindows1251) {
+        page.resize(CutAtNul(page).size());
         HarvestPage(delivery.url, std::move(page), settings, delivery.collectLinks,
                     delivery.recordSources, delivery.keywordLines);
         return;
     }
+    TakePageBytes(page);
     const std::string charset = PageCharset(page, delivery.headerCharset);
     if (!delivery.collectLinks || charset.empty()) {
         ConvertPageFromCharset(page, charset);

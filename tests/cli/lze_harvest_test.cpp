@@ -423,6 +423,11 @@ struct InputRow {
 TEST_F(LzeHarvest, LocalInputOfAnyKindEndsOrIsRefused) {
     Write("page.html", "<title>kept</title>" + std::string(2000, ' '));
     Write("nul.html", std::string("<title>before</title>\0<title>after</title>", 42));
+    std::string utf16 = "\xFE\xFF";
+    for (const char c : std::string("<title>wide</title>")) {
+        utf16 += std::string(1, '\0') + c;
+    }
+    Write("utf16.html", utf16);
     const std::string dir = m_dir.string();
     const InputRow rows[] = {
         {"FileEndsAtItsFirstNul", "harvest " + dir + "/nul.html", "", 0, "before\n", ""},
@@ -443,6 +448,9 @@ TEST_F(LzeHarvest, LocalInputOfAnyKindEndsOrIsRefused) {
         {"PipeByName", "harvest /dev/stdin", "cat " + dir + "/page.html", 0, "kept\n", ""},
         {"StandardInput", "harvest -", "cat " + dir + "/page.html", 0, "kept\n", ""},
         {"ProcFile", "harvest /proc/self/status", "", 0, "", ""},
+        // A UTF-16 page holds a NUL in every other byte: it is read whole.
+        {"Utf16File", "harvest " + dir + "/utf16.html", "", 0, "wide\n", ""},
+        {"Utf16Pipe", "harvest -", "cat " + dir + "/utf16.html", 0, "wide\n", ""},
         {"FolderToHarvest", "harvest " + dir, "", 1, "", dir + " is a folder"},
         {"FolderAsList", "pages --from " + dir, "", 1, "", dir + " is a folder"},
         {"BadSize", "harvest --max-page-size lots -", "", 2, "", "--max-page-size takes"},

@@ -158,6 +158,52 @@ const AddressCase kAddresses[] = {
 INSTANTIATE_TEST_SUITE_P(Charset, AddressCharsetTest, ::testing::ValuesIn(kAddresses),
                          [](const auto& row) { return std::string(row.param.name); });
 
+struct PageBytesCase {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+};
+
+class PageBytesTest : public ::testing::TestWithParam<PageBytesCase> {};
+
+TEST_P(PageBytesTest, TakesTheTextAsABrowserReadsIt) {
+    std::string page = GetParam().bytes;
+    TakePageBytes(page);
+    EXPECT_EQ(page, GetParam().expected);
+}
+
+const std::string kUtf8Bom = "\xEF\xBB\xBF";
+// "<b>Жё</b>" after its byte order mark, little- and big-endian.
+const std::string kLittle("\xFF\xFE<\0b\0>\0\x16\x04\x51\x04<\0/\0b\0>\0", 20);
+const std::string kBig("\xFE\xFF\0<\0b\0>\x04\x16\x04\x51\0<\0/\0b\0>", 20);
+const PageBytesCase kPageBytes[] = {
+    {"PlainPageEndsAtItsFirstNul", std::string("<b>a</b>\0<b>c</b>", 17), "<b>a</b>"},
+    {"Utf8PageIsKept", kUtf8Bom + "<b>\xD0\x96</b>", kUtf8Bom + "<b>\xD0\x96</b>"},
+    {"Utf16LittleEndian", kLittle, kUtf8Bom + "<b>\xD0\x96\xD1\x91</b>"},
+    {"Utf16BigEndian", kBig, kUtf8Bom + "<b>\xD0\x96\xD1\x91</b>"},
+    {"SurrogatePairIsOneCharacter", std::string("\xFF\xFE\x3D\xD8\x80\xDEx\0", 8),
+     kUtf8Bom + "\xF0\x9F\x9A\x80x"},
+    {"LoneSurrogatesAreReplaced", std::string("\xFF\xFE\x3D\xD8x\0\x80\xDE\x3D\xD8", 10),
+     kUtf8Bom + "\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD"},
+    {"OddLastByteGoes", std::string("\xFF\xFEx\0y", 5), kUtf8Bom + "x"},
+    {"EncodedNulEndsTheText", std::string("\xFF\xFEx\0\0\0y\0", 8), kUtf8Bom + "x"},
+    {"MarkAlone", "\xFF\xFE", kUtf8Bom},
+};
+
+INSTANTIATE_TEST_SUITE_P(Charset, PageBytesTest, ::testing::ValuesIn(kPageBytes),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Charset, Utf16PageIsReadAsUtf8) {
+    // Whatever the page declares, its byte order mark decides.
+    const std::string declared(
+        "\xFF\xFE<\0m\0e\0t\0a\0 \0c\0h\0a\0r\0s\0e\0t\0=\0k\0o\0i\0"
+        "8\0-\0r\0>\0\x16\x04",
+        50);
+    std::string page = declared;
+    TakePageBytes(page);
+    EXPECT_EQ(PageToWindows1251(page), "<meta charset=koi8-r>\xC6");
+}
+
 TEST(Charset, KnownCharsets) {
     for (const char* known : {"utf-8", "UTF8", "windows-1251", "koi8-r", "ISO-8859-1"}) {
         EXPECT_TRUE(IsKnownCharset(known)) << known;

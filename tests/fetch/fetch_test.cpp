@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "test_server.h"
 #include "fetch/fetcher.h"
 #include "fetch/load_url.h"
+#include "test_server.h"
 
 namespace lze {
 namespace {
@@ -44,6 +44,9 @@ class FetchTest : public ::testing::Test {
         });
         m_server.Get("/nul", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string("before\0after", 12), "text/html");
+        });
+        m_server.Get("/utf16", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string("\xFF\xFEo\0k\0\0\0x\0", 10), "text/html");
         });
         m_server.Get(R"(/hop/(\d+))",
                      [](const httplib::Request& request, httplib::Response& response) {
@@ -146,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FetchTest, ZeroByteEndsTheText) {
     EXPECT_EQ(Fetch("/nul").body, "before");
+    // In a UTF-16 page only an encoded NUL does; the page comes as UTF-8.
+    EXPECT_EQ(Fetch("/utf16").body, "\xEF\xBB\xBFok");
 }
 
 TEST_F(FetchTest, RedirectsAreFollowedAndTheFinalAddressReported) {

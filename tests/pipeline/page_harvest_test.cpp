@@ -170,6 +170,19 @@ TEST(PageHarvest, TextEndsAtFirstNulByte) {
     EXPECT_EQ(Harvest("http://x.com/", page, s).m_pageKeywords, (StringList{"seen"}));
 }
 
+// A UTF-16 page has a NUL in every other byte of ASCII: it ended at its first character.
+TEST(PageHarvest, Utf16PageGivesItsKeywordsAndLinks) {
+    std::string page = "\xFF\xFE";
+    for (const char16_t unit : std::u16string(u"<title>Ёлка garden</title><a href=\"/ü\">x</a>")) {
+        page.push_back(static_cast<char>(unit & 0xFF));
+        page.push_back(static_cast<char>(unit >> 8));
+    }
+    CPageHarvest harvest;
+    harvest.OnPageLoaded(CPageDelivery{"http://x.de/", page, true, false}, CHarvestSettings{});
+    EXPECT_EQ(harvest.m_pageKeywords, (StringList{"\xB8\xEB\xEA\xE0 garden"}));
+    EXPECT_EQ(harvest.m_resultUrls, (StringList{"http://x.de/%C3%BC"}));
+}
+
 TEST(PageHarvest, NextPageReplacesEverything) {
     CHarvestSettings s;
     CPageHarvest harvest;
