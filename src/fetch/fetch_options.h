@@ -45,7 +45,8 @@ struct CFetchOptions {
 };
 
 struct CFetchResult {
-    // The page text: cut at the read cap and at the first zero byte; empty on any failure.
+    // The page text: cut at the read cap and at the first zero byte (a UTF-16 page is UTF-8
+    // first, TakePageBytes); empty on any failure.
     std::string body;
     // The address the body came from: the address as given (scheme added) unless redirected.
     std::string finalUrl;
@@ -60,6 +61,9 @@ struct CFetchResult {
     // The host asked for gave no answer: it could not be resolved or connected to, or it
     // timed out (a redirect target that fails does not count against it).
     bool hostUnreachable = false;
+    // The address is none a request can be made to (libcurl refuses it as malformed, a host
+    // name with a space in it): nothing was sent.
+    bool badAddress = false;
 
     bool Failed() const { return !error.empty(); }
 };

@@ -294,6 +294,7 @@ CFetchResult CFetcher::Fetch(std::string& address, const CFetchOptions& options)
             result.error = "Can't load " + address + ": " + errorText;
         }
         result.hostUnreachable = IsUnreachable(code) && redirects == 0;
+        result.badAddress = code == CURLE_URL_MALFORMAT && redirects == 0;
     } else if (result.status == kNotFound) {
         result.error = "Error 404 on " + address;
         result.reason = "Error 404";

@@ -33,6 +33,7 @@ RobotsFetchFn HttpRobotsFetch(CFetchOptions options) {
         CRobotsAnswer answer;
         // A host that could not be reached counts as no answer, whatever came before.
         answer.status = result.hostUnreachable ? 0 : result.status;
+        answer.badAddress = result.badAddress;
         answer.body = std::move(result.body);
         if (answer.body.size() > kRobotsTxtMaxBytes) {
             answer.body.resize(kRobotsTxtMaxBytes);

@@ -40,12 +40,16 @@ bool CRobotsCache::Allows(const std::string& address) {
     if (it == m_rulesByOrigin.end()) {
         const CRobotsAnswer answer =
             m_fetch ? m_fetch(target.origin + "/robots.txt") : CRobotsAnswer{404, {}};
-        if (answer.status == 0) {
+        if (answer.status == 0 && !answer.badAddress) {
             m_unansweredOrigins.insert(target.origin);
         }
+        // A host no request can go to is not a host that gave no answer: its pages are left
+        // to their fetch, which names the fault, rather than logged as skipped.
         it = m_rulesByOrigin
-                 .emplace(target.origin,
-                          CRobotsRules::FromAnswer(answer.status, answer.body, m_strProductToken))
+                 .emplace(target.origin, answer.badAddress
+                                             ? CRobotsRules::AllowAll()
+                                             : CRobotsRules::FromAnswer(answer.status, answer.body,
+                                                                        m_strProductToken))
                  .first;
     }
     return it->second.Allows(target.pathAndQuery);

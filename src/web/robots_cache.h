@@ -20,6 +20,9 @@ namespace lze {
 struct CRobotsAnswer {
     long status = 0;
     std::string body;
+    // The host's address is none a request can be made to: there are no rules to have, and
+    // the page's own fetch fails with the reason.
+    bool badAddress = false;
 };
 
 // Fetches a robots.txt by its wire address.

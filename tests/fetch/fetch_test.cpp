@@ -323,6 +323,17 @@ TEST_F(FetchTest, RefusedConnectionGivesTheEmptyText) {
     EXPECT_EQ(result.body, "");
     EXPECT_TRUE(result.Failed());
     EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.hostUnreachable);
+    EXPECT_FALSE(result.badAddress);
+}
+
+// Words typed as an address: libcurl refuses the host name before any request.
+TEST_F(FetchTest, AnAddressNoRequestCanGoToIsBadNotUnreachable) {
+    std::string address = "http://garden tools.localhost/";
+    const CFetchResult result = FetchUrl(address, ShortLimits());
+    EXPECT_TRUE(result.Failed());
+    EXPECT_TRUE(result.badAddress);
+    EXPECT_FALSE(result.hostUnreachable);
 }
 
 TEST_F(FetchTest, ThreadsFetchAtTheSameTimeEachWithItsOwnPage) {

@@ -155,11 +155,15 @@ TEST(RobotsCache, OneRobotsTxtForAHostHoweverItsNameIsWritten) {
 }
 
 // Both a host that answered 5xx and one that did not answer refuse every page; only the
-// second is told apart, so the log can say the host gave no answer.
+// second is told apart, so the log can say the host gave no answer. An address no request can
+// go to is neither.
 TEST(RobotsCache, TellsAHostWithoutAnAnswerApart) {
     CRobotsCache cache([](const std::string& url) {
         if (url.starts_with("http://down.example")) {
             return CRobotsAnswer{0, {}};
+        }
+        if (url.starts_with("http://bad")) {
+            return CRobotsAnswer{0, {}, /*badAddress=*/true};
         }
         return url.starts_with("http://busy.example") ? CRobotsAnswer{503, "busy"}
                                                       : CRobotsAnswer{404, {}};
@@ -170,6 +174,9 @@ TEST(RobotsCache, TellsAHostWithoutAnAnswerApart) {
     EXPECT_TRUE(cache.Answered("http://busy.example/a"));
     EXPECT_TRUE(cache.Allows("http://open.example/a"));
     EXPECT_TRUE(cache.Answered("http://open.example/a"));
+    // An address no request can go to has no rules: its own fetch fails and says why.
+    EXPECT_TRUE(cache.Allows("http://bad host/a"));
+    EXPECT_TRUE(cache.Answered("http://bad host/a"));
 }
 
 }  // namespace

@@ -496,12 +496,22 @@ TEST_F(LocalWeb, ADeadHostIsGivenUpAfterThreeFailuresInARow) {
 // A page that was never had is no page of 0 keywords: its line says it failed, and why.
 TEST_F(LocalWeb, TheLogLineOfAFailedPageSaysWhy) {
     const std::string site = Site("site.localhost");
-    const CRunOutcome outcome = RunToEnd(0, [&](CHarvestRun& run) {
-        run.AddRoot(site + "/missing.html");
-        run.AddRoot(site + "/d.html");
-    });
+    // An address no request can go to (words typed as an address) has no robots.txt to ask
+    // for: it fails for its own fault, not as a host that gave no answer.
+    CRunLoopOptions options;
+    options.robotsFetch = HttpRobotsFetch();
+    const CRunOutcome outcome = RunToEnd(
+        0,
+        [&](CHarvestRun& run) {
+            run.AddRoot(site + "/missing.html");
+            run.AddRoot("garden tools");
+            run.AddRoot(site + "/d.html");
+        },
+        options);
     EXPECT_EQ(outcome.log, "Harvesting keywords from " + site +
                                "/missing.html ... failed (Error 404)\r\n"
+                               "Harvesting keywords from garden tools ... failed (URL using "
+                               "bad/illegal format or missing URL)\r\n"
                                "Harvesting keywords from " +
                                site + "/d.html ... 1 keywords harvested\r\n");
 }
