@@ -249,6 +249,25 @@ class HarvestRunsTest : public QObject {
         QVERIFY(shown.log.contains("never.html ... skipped"));
     }
 
+    // Skip Url while the run waits its pace gives up the page it waits to fetch: the page is
+    // never asked for, and the run goes on with the next.
+    void skipUrlDuringThePaceSkipsThePageUnfetched() {
+        const int cHitsBefore = m_site.Hits("site.localhost/c.html");
+        EnterText(QString::fromStdString(m_site.Url("/a.html") + "\n" + m_site.Url("/c.html") +
+                                         "\n" + m_site.Url("/b.html")));
+        const CShownResults shown =
+            RunAndCollect([&] { m_window->Action(ECommand::FromWebPages)->trigger(); },
+                          [](CHarvestingDialog* run) {
+                              QTRY_VERIFY_WITH_TIMEOUT(
+                                  run->LogEdit().toPlainText().contains("/c.html ..."), 10000);
+                              run->findChild<QPushButton*>("skipUrlButton")->click();
+                          });
+        QVERIFY(shown.shown);
+        QVERIFY2(shown.log.contains("/c.html ... skipped"), qPrintable(shown.log));
+        QCOMPARE(m_site.Hits("site.localhost/c.html"), cHitsBefore);
+        QCOMPARE(shown.text, QStringLiteral("apple trees\nblue flowers\npage a\npage b\n"));
+    }
+
     // Stop during the first page ends the run with nothing harvested.
     void stopDuringTheFirstPageShowsNoKeywords() {
         const QString list = QString::fromStdString(m_site.Url("/never.html"));
