@@ -6,9 +6,8 @@
 
 namespace lze {
 
-bool IsValidUtf8(std::string_view bytes);
-
-// A valid UTF-8 file (a leading byte order mark dropped) is converted to Windows-1251; any
+// A valid UTF-8 file (a leading byte order mark dropped), and a UTF-16 file with its byte
+// order mark (as Windows editors save "Unicode" text), are converted to Windows-1251; any
 // other file is taken as Windows-1251 as it stands, so files of older versions keep working.
 std::string FileTextToWindows1251(std::string_view fileBytes);
 

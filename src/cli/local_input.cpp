@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "cli/cli_options.h"
 #include "cli/cli_text.h"
@@ -223,14 +224,33 @@ void ReadLocalLines(const std::string& name, std::uint64_t maxBytes,
         onLine(shown);
         line.clear();
     };
-    ReadPieces(input, maxBytes, [&](std::string_view piece) {
+    const auto split = [&](std::string_view piece) {
         for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos;) {
             line.append(piece.substr(0, end));
             emit();
             piece.remove_prefix(end + 1);
         }
         line.append(piece);
-    });
+    };
+    // A list saved as UTF-16 ("Unicode" in Windows editors) is read whole, then split as
+    // UTF-8; its size limit holds as for any other.
+    std::optional<std::string> utf16;
+    ReadPieces(
+        input, maxBytes,
+        [&](std::string_view piece) {
+            if (first && line.empty() && !utf16 && StartsWithUtf16Bom(piece)) {
+                utf16.emplace();
+            }
+            if (utf16) {
+                utf16->append(piece);
+            } else {
+                split(piece);
+            }
+        },
+        0, EPageEnd::kAsItsStartSays);
+    if (utf16) {
+        split(Utf16ToUtf8(*utf16));
+    }
     if (!line.empty()) {
         emit();
     }

@@ -32,7 +32,8 @@ std::string ReadLocalPage(const std::string& name, std::uint64_t maxBytes);
 
 // Each line of a file (LF ends a line, a CR before it is dropped, and so is a UTF-8 byte order
 // mark at the file's start) up to its first NUL byte, one at a time, without holding the whole
-// file. maxBytes as above, over the whole file.
+// file; a UTF-16 file with its byte order mark is read whole and split as UTF-8. maxBytes as
+// above, over the whole file.
 void ReadLocalLines(const std::string& name, std::uint64_t maxBytes,
                     const std::function<void(std::string_view line)>& onLine);
 

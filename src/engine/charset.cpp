@@ -471,29 +471,51 @@ bool StartsWithUtf16Bom(std::string_view text) {
            ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
 }
 
-void TakePageBytes(std::string& page) {
-    const auto byte = [&page](std::size_t i) { return static_cast<unsigned char>(page[i]); };
-    if (StartsWithUtf16Bom(page)) {
-        const bool littleEndian = byte(0) == 0xFF;
-        const auto unitAt = [&](std::size_t i) -> char32_t {
-            return littleEndian ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1);
-        };
-        std::string utf8 = "\xEF\xBB\xBF";
-        utf8.reserve(page.size() / 2 * 3 + 3);
-        for (std::size_t i = 2; i + 1 < page.size(); i += 2) {
-            char32_t unit = unitAt(i);
-            if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < page.size()) {
-                const char32_t low = unitAt(i + 2);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                    i += 2;
-                }
+std::string Utf16ToUtf8(std::string_view text) {
+    const auto byte = [&text](std::size_t i) -> char32_t {
+        return static_cast<unsigned char>(text[i]);
+    };
+    const bool littleEndian = byte(0) == 0xFF;
+    const auto unitAt = [&](std::size_t i) {
+        return littleEndian ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1);
+    };
+    std::string utf8;
+    utf8.reserve(text.size() / 2 * 3);
+    for (std::size_t i = 2; i + 1 < text.size(); i += 2) {
+        char32_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < text.size()) {
+            const char32_t low = unitAt(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
             }
-            AppendUtf8(utf8, unit);
         }
-        page = std::move(utf8);
+        AppendUtf8(utf8, unit);
+    }
+    return utf8;
+}
+
+void TakePageBytes(std::string& page) {
+    if (StartsWithUtf16Bom(page)) {
+        page = "\xEF\xBB\xBF" + Utf16ToUtf8(page);
     }
     page.resize(CutAtNul(page).size());
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::uint32_t codePoint = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = DecodeUtf8At(bytes, i, codePoint);
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
 }
 
 bool StartsWithUtf8Bom(std::string_view text) {

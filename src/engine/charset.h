@@ -15,8 +15,17 @@ bool StartsWithUtf8Bom(std::string_view text);
 // U+FFFD, the replacement character).
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// Whether the bytes are UTF-8 throughout: no stray or missing continuation byte, no overlong
+// form, no surrogate, nothing past U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
 // Whether the text starts with a UTF-16 byte order mark, FF FE or FE FF.
 bool StartsWithUtf16Bom(std::string_view text);
+
+// UTF-16 after its byte order mark (FF FE: little-endian, FE FF: big-endian) as UTF-8, without
+// a mark; a lone surrogate becomes U+FFFD, and an odd last byte goes. The text must start
+// with the mark (StartsWithUtf16Bom).
+std::string Utf16ToUtf8(std::string_view text);
 
 // A page's bytes as the engine takes them. A page that starts with a UTF-16 byte order mark
 // (FF FE or FE FF, the one sign a browser reads a UTF-16 page by) becomes UTF-8 after a UTF-8

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "app/file_text.h"
+#include "engine/charset.h"
 
 namespace lze {
 namespace {

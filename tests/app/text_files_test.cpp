@@ -12,7 +12,7 @@
 
 #include "app/atomic_file.h"
 #include "app/file_handle.h"
-#include "app/file_text.h"
+#include "engine/charset.h"
 #include "scratch_folder.h"
 
 namespace lze {
@@ -52,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "\xEF\xBB\xBF"
                 "abc\n",
                 "abc\r\n"},
-        LoadRow{"MixedValidAndInvalidIsLegacy", kHelloUtf8 + "\xFF\n", kHelloUtf8 + "\xFF\r\n"}),
+        LoadRow{"MixedValidAndInvalidIsLegacy", kHelloUtf8 + "\xFF\n", kHelloUtf8 + "\xFF\r\n"},
+        // "Unicode" as Windows editors save it: "Пр\r\nb".
+        LoadRow{"Utf16LittleEndianWithItsMark",
+                std::string("\xFF\xFE\x1F\x04\x40\x04\r\0\n\0b\0", 12), "\xCF\xF0\r\nb\r\n"},
+        LoadRow{"Utf16BigEndianWithItsMark", std::string("\xFE\xFF\x04\x1F\x04\x40\0\n\0b", 10),
+                "\xCF\xF0\r\nb\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LoadTextFile, UnreadableFileGivesEmptyText) {

@@ -696,16 +696,37 @@ TEST_F(LzeHarvest, ProgressAndSummaryOnATerminal) {
 }
 
 // Windows editors start a UTF-8 list with a byte order mark and end its lines with CR LF;
-// the mark once became part of the first address, which was then never fetched.
+// the mark once became part of the first address, which was then never fetched. Saved as
+// "Unicode", the list is UTF-16, whose every other byte of ASCII is a NUL: it gave nothing.
 TEST_F(LzeHarvest, AListFileMayStartWithAByteOrderMark) {
     const CLocalSite site;
-    const std::string list =
-        Write("list.txt", "\xEF\xBB\xBF" + site.Url("/a") + "\r\n" + site.Url("/b") + "\r\n")
-            .string();
-    const CRun run = Lze("pages --from " + list + " --delay 0");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "page a\npage b\n");
-    EXPECT_EQ(Errors(), "");
+    const std::string text = site.Url("/a") + "\r\n" + site.Url("/b") + "\r\n";
+    const auto utf16 = [&text](bool littleEndian) {
+        std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char c : text) {
+            bytes += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"utf8-mark", "\xEF\xBB\xBF" + text},
+        {"utf16-little-endian", utf16(true)},
+        {"utf16-big-endian", utf16(false)},
+    };
+    for (const auto& row : rows) {
+        const std::string list = Write(std::string(row.name) + ".txt", row.bytes).string();
+        // From the file, and from a pipe, which is read in pieces.
+        for (const bool piped : {false, true}) {
+            const CRun run = piped ? Lze("pages --from /dev/stdin --delay 0", "cat " + list)
+                                   : Lze("pages --from " + list + " --delay 0");
+            EXPECT_EQ(run.exitCode, 0) << row.name << " piped " << piped;
+            EXPECT_EQ(run.out, "page a\npage b\n") << row.name << " piped " << piped;
+            EXPECT_EQ(Errors(), "") << row.name << " piped " << piped;
+        }
+    }
 }
 
 // A query that got no answer printed 0, which read as a rank of 0.

@@ -204,6 +204,30 @@ TEST(Charset, Utf16PageIsReadAsUtf8) {
     EXPECT_EQ(PageToWindows1251(page), "<meta charset=koi8-r>\xC6");
 }
 
+TEST(Charset, IsValidUtf8) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool valid;
+    } rows[] = {
+        {"empty", "", true},
+        {"ascii", "abc", true},
+        {"cyrillic", "\xD0\x96\xD1\x91", true},
+        {"four bytes", "\xF0\x9F\x9A\x80", true},
+        {"highest character", "\xF4\x8F\xBF\xBF", true},
+        {"stray continuation", "a\x80", false},
+        {"cut short", "\xD0", false},
+        {"overlong", "\xC0\xAF", false},
+        {"overlong three bytes", "\xE0\x80\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"Windows-1251", "\xCF\xF0\xE8", false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(IsValidUtf8(row.bytes), row.valid) << row.name;
+    }
+}
+
 TEST(Charset, KnownCharsets) {
     for (const char* known : {"utf-8", "UTF8", "windows-1251", "koi8-r", "ISO-8859-1"}) {
         EXPECT_TRUE(IsKnownCharset(known)) << known;
