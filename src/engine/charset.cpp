@@ -615,12 +615,22 @@ std::string DeclaredNameAt(std::string_view page, std::size_t pos) {
     return name;
 }
 
+// A name of UTF-16 (as the encoding standard labels it). Bytes a declaration can be read from
+// as ASCII are no UTF-16, which a page shows by its byte order mark (TakePageBytes): a browser
+// reads a page that declares UTF-16 as UTF-8. Converted from UTF-16, all its text was lost.
+bool IsUtf16Name(std::string_view name) {
+    static constexpr std::string_view kNames[] = {
+        "utf-16", "utf-16le",    "utf-16be",    "utf16",     "unicode",
+        "ucs-2",  "unicodefeff", "unicodefffe", "csunicode", "iso-10646-ucs-2"};
+    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
+
 // The first declaration of the page that names a charset other than UTF-8, or empty.
 std::string FirstOtherDeclaration(std::string_view page) {
     for (std::size_t at = FindCaseless(page, kDeclaration); at != std::string_view::npos;
          at = FindCaseless(page, kDeclaration, at + 1)) {
         std::string name = DeclaredNameAt(page, at + kDeclaration.size());
-        if (!name.empty() && name != "utf-8" && name != "utf8") {
+        if (!name.empty() && name != "utf-8" && name != "utf8" && !IsUtf16Name(name)) {
             return name;
         }
     }
@@ -709,10 +719,13 @@ void ConvertPageFrom(const std::string& charset, std::string& page) {
 std::string PageCharset(std::string_view page, std::string_view headerCharset) {
     std::string header(headerCharset);
     std::transform(header.begin(), header.end(), header.begin(), AsciiLower);
-    if (header == "utf8") {
+    if (header == "utf8" || IsUtf16Name(header)) {
         header = "utf-8";
     }
     std::string charset = DetectPageCharset(page);
+    if (IsUtf16Name(charset)) {
+        charset = "utf-8";
+    }
     if (charset.empty()) {
         // The page names no charset: a server that names one in its answer's header is
         // believed, as a browser believes it.

@@ -55,7 +55,8 @@ std::string Windows1251ToUtf8(std::string_view cp1251);
 // declares charset=utf-8 (also quoted) is converted from UTF-8, unless its bytes are mostly
 // not UTF-8 (a Windows-1251 page that writes "charset=utf-8" in its text): then its first
 // other declaration, else the header's charset, else Windows-1251 decides. Otherwise the
-// first charset= declaration decides. A page that declares none is read in headerCharset, the
+// first charset= declaration decides; a declaration of UTF-16, which a page that can be read
+// so is not, counts as one of UTF-8. A page that declares none is read in headerCharset, the
 // charset its HTTP answer named (CharsetOfContentType), when there is one. Windows-1251 pages, and
 // pages whose charset is named nowhere or unknown, are taken as they are. Letters the code page
 // lacks are transliterated as Utf8ToWindows1251 does, but a character with no form in the

@@ -84,6 +84,18 @@ const ConversionCase kCases[] = {
      "<meta charset=windows-1251>" + kCp1251Text, "utf-8"},
     {"ByteOrderMarkWinsOverTheHeader", "\xEF\xBB\xBF" + kUtf8Text, kCp1251Text, "koi8-r"},
     {"UnknownHeaderCharsetTakenAsItIs", kCp1251Text, kCp1251Text, "x-nonsense"},
+    // A page whose declaration can be read is no UTF-16, whatever it says: as a browser, it is
+    // read as UTF-8, and a page whose bytes are not UTF-8 goes on to what else names one.
+    {"Utf16DeclaredReadAsUtf8", "<meta charset=\"utf-16\">" + kUtf8Text,
+     "<meta charset=\"utf-16\">" + kCp1251Text},
+    {"UnicodeDeclaredReadAsUtf8", "<meta content='text/html; charset=unicode'>" + kUtf8Text,
+     "<meta content='text/html; charset=unicode'>" + kCp1251Text},
+    {"Utf16DeclaredWindows1251BytesKept", "<meta charset=utf-16le>" + kCp1251Text,
+     "<meta charset=utf-16le>" + kCp1251Text},
+    {"Utf16DeclaredThenWindows1251",
+     "<meta charset=unicode><meta charset=windows-1251>" + kCp1251Text,
+     "<meta charset=unicode><meta charset=windows-1251>" + kCp1251Text, "utf-8"},
+    {"HeadersUtf16ReadAsUtf8", kUtf8Text, kCp1251Text, "UTF-16"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Charset, PageCharsetTest, ::testing::ValuesIn(kCases),
