@@ -46,8 +46,28 @@ struct CIconvDeleter {
 };
 using CIconvHandle = std::unique_ptr<void, CIconvDeleter>;
 
+// Names pages and servers give charsets, as browsers know them, that iconv knows by another
+// name; without them such a page was taken as Windows-1251, and its letters were garbled.
+std::string IconvName(const std::string& name) {
+    static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
+        {"koi", "KOI8-R"},
+        {"koi8_r", "KOI8-R"},
+        {"x-mac-cyrillic", "MACCYRILLIC"},
+        {"x-mac-ukrainian", "MACUKRAINIAN"},
+        {"x-sjis", "SHIFT_JIS"},
+        {"iso-8859-8-i", "ISO-8859-8"},
+        {"ks_c_5601-1987", "CP949"},
+    };
+    for (const auto& [alias, iconvName] : kAliases) {
+        if (name == alias) {
+            return std::string(iconvName);
+        }
+    }
+    return name;
+}
+
 CIconvHandle OpenIconv(const std::string& to, const std::string& from) {
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    iconv_t cd = iconv_open(to.c_str(), IconvName(from).c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         return nullptr;
     }

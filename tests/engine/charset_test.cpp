@@ -96,6 +96,12 @@ const ConversionCase kCases[] = {
      "<meta charset=unicode><meta charset=windows-1251>" + kCp1251Text,
      "<meta charset=unicode><meta charset=windows-1251>" + kCp1251Text, "utf-8"},
     {"HeadersUtf16ReadAsUtf8", kUtf8Text, kCp1251Text, "UTF-16"},
+    // Names browsers know that iconv knows otherwise.
+    {"Koi8rWrittenWithAnUnderscore", "<meta charset=koi8_r>\xF0\xD2\xC9\xD7\xC5\xD4",
+     "<meta charset=koi8_r>\xCF\xF0\xE8\xE2\xE5\xF2"},
+    {"MacCyrillic", "<meta charset=x-mac-cyrillic>\x8F\xF0\xE8\xE2\xE5\xF2",
+     "<meta charset=x-mac-cyrillic>\xCF\xF0\xE8\xE2\xE5\xF2"},
+    {"HeadersKoi", "\xF0\xD2\xC9\xD7\xC5\xD4", "\xCF\xF0\xE8\xE2\xE5\xF2", "koi"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Charset, PageCharsetTest, ::testing::ValuesIn(kCases),
