@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 
 #include "engine/charset.h"
 
@@ -213,11 +214,11 @@ INSTANTIATE_TEST_SUITE_P(Charset, PageBytesTest, ::testing::ValuesIn(kPageBytes)
 
 TEST(Charset, Utf16PageIsReadAsUtf8) {
     // Whatever the page declares, its byte order mark decides.
-    const std::string declared(
-        "\xFF\xFE<\0m\0e\0t\0a\0 \0c\0h\0a\0r\0s\0e\0t\0=\0k\0o\0i\0"
-        "8\0-\0r\0>\0\x16\x04",
-        50);
-    std::string page = declared;
+    std::string page = "\xFF\xFE";
+    for (const char16_t unit : std::u16string(u"<meta charset=koi8-r>Ж")) {
+        page.push_back(static_cast<char>(unit & 0xFF));
+        page.push_back(static_cast<char>(unit >> 8));
+    }
     TakePageBytes(page);
     EXPECT_EQ(PageToWindows1251(page), "<meta charset=koi8-r>\xC6");
 }
