@@ -57,6 +57,10 @@ std::string LoadTextFile(const std::string& path) {
     return ToCrLfLines(FileTextToWindows1251(ReadFileBytes(path)));
 }
 
+std::string LoadTextFileUtf8(const std::string& path) {
+    return ToCrLfLines(FileTextToUtf8(ReadFileBytes(path)));
+}
+
 std::string LoadTextFileRaw(const std::string& path) {
     return ToCrLfLines(ReadFileBytes(path));
 }

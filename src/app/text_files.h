@@ -10,6 +10,10 @@ namespace lze {
 // the file cannot be read.
 std::string LoadTextFile(const std::string& path);
 
+// The same lines as UTF-8 (FileTextToUtf8), for text shown to be edited: letters Windows-1251
+// lacks are kept, so that an address loaded from a list still leads to its page.
+std::string LoadTextFileUtf8(const std::string& path);
+
 // The same lines with the bytes as they stand: for pages, whose charset the page pipeline
 // decides.
 std::string LoadTextFileRaw(const std::string& path);

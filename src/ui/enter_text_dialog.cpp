@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "app/text_files.h"
-#include "engine/charset.h"
 #include "ui/app.h"
 #include "ui/file_dialogs.h"
 #include "ui/icons.h"
@@ -85,8 +84,9 @@ void CEnterTextDialog::OnLoadFromFile() {
 }
 
 void CEnterTextDialog::LoadFile(const QString& path) {
-    // The file layer gives its lines with CR LF; the edit shows them one per line.
-    QString text = QString::fromStdString(Windows1251ToUtf8(LoadTextFile(path.toStdString())));
+    // The file layer gives its lines with CR LF; the edit shows them one per line. The text
+    // stays UTF-8, so that an address keeps the letters Windows-1251 lacks, as when typed.
+    QString text = QString::fromStdString(LoadTextFileUtf8(path.toStdString()));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_pEdit->setPlainText(text);
 }

@@ -60,6 +60,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "\xCF\xF0\r\nb\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Text shown to be edited keeps what Windows-1251 lacks: an address loaded from a list must
+// still lead to its page.
+TEST(LoadTextFile, AsUtf8KeepsEveryLetter) {
+    const struct {
+        const char* name;
+        std::string fileBytes;
+        std::string expected;  // UTF-8
+    } rows[] = {
+        {"utf8",
+         "http://x.de/\xC3\xBC"
+         "ber\n" +
+             kHelloUtf8 + "\n",
+         "http://x.de/\xC3\xBC"
+         "ber\r\n" +
+             kHelloUtf8 + "\r\n"},
+        {"utf8 with its mark", "\xEF\xBB\xBF\xC3\xBC", "\xC3\xBC\r\n"},
+        {"utf16 with its mark", std::string("\xFF\xFE\xFC\0\n\0", 6), "\xC3\xBC\r\n"},
+        {"legacy windows-1251", kHelloCp1251 + "\r\n", kHelloUtf8 + "\r\n"},
+    };
+    for (const auto& row : rows) {
+        CScratchFolder folder;
+        folder.WriteFile("in.txt", row.fileBytes);
+        EXPECT_EQ(LoadTextFileUtf8(folder.PathOf("in.txt")), row.expected) << row.name;
+    }
+}
+
 TEST(LoadTextFile, UnreadableFileGivesEmptyText) {
     CScratchFolder folder;
     EXPECT_EQ(LoadTextFile(folder.PathOf("missing.txt")), "");

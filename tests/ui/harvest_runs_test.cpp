@@ -3,10 +3,12 @@
 // keywords match what the command line's run gives for the same input.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -128,6 +130,33 @@ class HarvestRunsTest : public QObject {
                  1);
         QVERIFY2(shown.log.contains("/%C3%BCber.html ... 2 keywords harvested"),
                  qPrintable(shown.log));
+    }
+
+    // A list of pages loaded from a file keeps the letters Windows-1251 lacks, as typed ones.
+    void aListLoadedFromAFileKeepsItsLetters() {
+        QTemporaryDir folder;
+        const QString list = folder.filePath(QStringLiteral("list.txt"));
+        {
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(m_site.Url("/\xC3\xBC"
+                                                            "ber.html") +
+                                                 "\n"));
+        }
+        AnswerNextModal<CEnterTextDialog>([list](CEnterTextDialog* input) {
+            input->LoadFile(list);
+            input->accept();
+        });
+        const int hitsBefore = m_site.Hits(
+            "site.localhost/\xC3\xBC"
+            "ber.html");
+        const CShownResults shown =
+            RunAndCollect([&] { m_window->Action(ECommand::FromWebPages)->trigger(); });
+        QVERIFY(shown.shown);
+        QCOMPARE(m_site.Hits("site.localhost/\xC3\xBC"
+                             "ber.html"),
+                 hitsBefore + 1);
+        QVERIFY2(shown.text.contains(QStringLiteral("uber")), qPrintable(shown.text));
     }
 
     // From Web Pages: a missing page is logged as failed, an address without a scheme is
