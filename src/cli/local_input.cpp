@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "cli/cli_options.h"
 #include "cli/cli_text.h"
@@ -235,10 +236,11 @@ void ReadLocalLines(const std::string& name, std::uint64_t maxBytes,
     // A list saved as UTF-16 ("Unicode" in Windows editors) is read whole, then split as
     // UTF-8; its size limit holds as for any other.
     std::optional<std::string> utf16;
+    bool firstPiece = true;
     ReadPieces(
         input, maxBytes,
         [&](std::string_view piece) {
-            if (first && line.empty() && !utf16 && StartsWithUtf16Bom(piece)) {
+            if (std::exchange(firstPiece, false) && StartsWithUtf16Bom(piece)) {
                 utf16.emplace();
             }
             if (utf16) {

@@ -148,31 +148,6 @@ bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-// The length of the valid UTF-8 sequence at text[i] and its code point, or 0 when the bytes
-// there are none.
-std::size_t DecodeUtf8At(std::string_view text, std::size_t i, std::uint32_t& codePoint) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = Utf8SequenceLength(lead);
-    if (length == 1 || i + length > text.size()) {
-        return 0;
-    }
-    codePoint = lead & (0xFFu >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(text[i + k]);
-        if (!IsContinuation(c)) {
-            return 0;
-        }
-        codePoint = codePoint << 6 | (c & 0x3Fu);
-    }
-    // Overlong forms and surrogates are no characters.
-    static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < kLeast[length] || (codePoint >= 0xD800 && codePoint <= 0xDFFF) ||
-        codePoint > 0x10FFFF) {
-        return 0;
-    }
-    return length;
-}
-
 // For every character below U+10000 that Windows-1251 holds, its byte there (as iconv maps
 // it); 0 for the others. ASCII is left out: it maps to itself.
 const std::array<unsigned char, 0x10000>& HeldCharacters() {
@@ -464,6 +439,29 @@ std::string Utf8ToWindows1251With(std::string_view utf8, char substitute) {
 }
 
 }  // namespace
+
+std::size_t DecodeUtf8At(std::string_view text, std::size_t i, std::uint32_t& codePoint) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = Utf8SequenceLength(lead);
+    if (length == 1 || i + length > text.size()) {
+        return 0;
+    }
+    codePoint = lead & (0xFFu >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if (!IsContinuation(c)) {
+            return 0;
+        }
+        codePoint = codePoint << 6 | (c & 0x3Fu);
+    }
+    // Overlong forms and surrogates are no characters.
+    static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < kLeast[length] || (codePoint >= 0xD800 && codePoint <= 0xDFFF) ||
+        codePoint > 0x10FFFF) {
+        return 0;
+    }
+    return length;
+}
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
     if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {

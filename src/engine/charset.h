@@ -2,6 +2,8 @@
 // as Windows-1251; everything shown or written outside is UTF-8.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,11 @@ bool StartsWithUtf8Bom(std::string_view text);
 // The code point's UTF-8 bytes at the end of out (a surrogate or a value past U+10FFFF as
 // U+FFFD, the replacement character).
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+// The length of the well-formed UTF-8 sequence of a character beyond ASCII at text[i], with
+// its code point; 0 when the bytes there are none (an ASCII byte among them): a stray or
+// missing continuation byte, an overlong form, a surrogate, a value past U+10FFFF.
+std::size_t DecodeUtf8At(std::string_view text, std::size_t i, std::uint32_t& codePoint);
 
 // Whether the bytes are UTF-8 throughout: no stray or missing continuation byte, no overlong
 // form, no surrogate, nothing past U+10FFFF.

@@ -17,9 +17,9 @@ void DropSuffix(std::string& text, std::string_view suffix) {
 }  // namespace
 
 std::string PageIdentity(std::string_view address) {
-    CUrlParts parts =
-        SplitUrl(HasScheme(address) ? std::string(address)
-                                    : std::string(kDefaultSchemePrefix) + std::string(address));
+    std::string full(address);
+    EnsureScheme(full);
+    CUrlParts parts = SplitUrl(full);
     if (!parts.hasAuthority) {
         return std::string(address);
     }
@@ -33,7 +33,7 @@ std::string PageIdentity(std::string_view address) {
     // "host:" names the default port too.
     DropSuffix(parts.authority, ":");
     if (parts.path.empty()) {
-        parts.path = "/";
+        parts.path.push_back('/');
     }
     return parts.ToString(false);
 }

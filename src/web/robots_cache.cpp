@@ -12,7 +12,8 @@ CRobotsCache::CRobotsCache(RobotsFetchFn fetch, std::string productToken)
 
 CRobotsCache::CTarget CRobotsCache::TargetOf(const std::string& address) {
     // An address typed without a scheme is fetched over http.
-    const std::string full = HasScheme(address) ? address : "http://" + address;
+    std::string full = address;
+    EnsureScheme(full);
     // The path as the request line has it (non-ASCII as percent-encoded UTF-8), which is
     // what robots.txt patterns are written against.
     CUrlParts parts = SplitUrl(ToWireAddress(full));
