@@ -643,12 +643,18 @@ bool IsUtf16Name(std::string_view name) {
     return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
+// A lower-cased charset name as the charset step reads it: "utf-8" for every name that
+// means UTF-8 there ("utf8", and the names of UTF-16).
+std::string ReadAs(std::string name) {
+    return name == "utf8" || IsUtf16Name(name) ? "utf-8" : name;
+}
+
 // The first declaration of the page that names a charset other than UTF-8, or empty.
 std::string FirstOtherDeclaration(std::string_view page) {
     for (std::size_t at = FindCaseless(page, kDeclaration); at != std::string_view::npos;
          at = FindCaseless(page, kDeclaration, at + 1)) {
-        std::string name = DeclaredNameAt(page, at + kDeclaration.size());
-        if (!name.empty() && name != "utf-8" && name != "utf8" && !IsUtf16Name(name)) {
+        std::string name = ReadAs(DeclaredNameAt(page, at + kDeclaration.size()));
+        if (!name.empty() && name != "utf-8") {
             return name;
         }
     }
@@ -737,13 +743,8 @@ void ConvertPageFrom(const std::string& charset, std::string& page) {
 std::string PageCharset(std::string_view page, std::string_view headerCharset) {
     std::string header(headerCharset);
     std::transform(header.begin(), header.end(), header.begin(), AsciiLower);
-    if (header == "utf8" || IsUtf16Name(header)) {
-        header = "utf-8";
-    }
-    std::string charset = DetectPageCharset(page);
-    if (IsUtf16Name(charset)) {
-        charset = "utf-8";
-    }
+    header = ReadAs(std::move(header));
+    std::string charset = ReadAs(DetectPageCharset(page));
     if (charset.empty()) {
         // The page names no charset: a server that names one in its answer's header is
         // believed, as a browser believes it.
@@ -756,9 +757,6 @@ std::string PageCharset(std::string_view page, std::string_view headerCharset) {
         if (charset.empty() && header != "utf-8") {
             charset = header;
         }
-    }
-    if (charset == "utf8") {
-        charset = "utf-8";
     }
     if (IsWindows1251Name(charset)) {
         charset.clear();

@@ -57,6 +57,8 @@ const ConversionCase kCases[] = {
      "<meta charset=koi8-r>\xCF\xF0\xE8\xE2\xE5\xF2 charset=utf-8 \xCF\xF0\xE8\xE2\xE5\xF2"},
     {"Utf8MentionBeatenByTheHeader", kCp1251Text + " charset=utf-8 " + kCp1251Text,
      kCp1251Text + " charset=utf-8 " + kCp1251Text, "windows-1251"},
+    {"Utf8WithoutHyphenMentionWithNothingElseGivesTheDefault",
+     kCp1251Text + " charset=utf8 " + kCp1251Text, kCp1251Text + " charset=utf8 " + kCp1251Text},
     {"Utf8MentionWithNothingElseGivesTheDefault", kCp1251Text + " charset=utf-8 " + kCp1251Text,
      kCp1251Text + " charset=utf-8 " + kCp1251Text},
     {"Utf8PageWithAnotherDeclarationAndAStrayByteStaysUtf8",
